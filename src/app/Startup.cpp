@@ -1,0 +1,30 @@
+#include "Startup.h"
+
+#include "TFormCadCaps.h"
+#include "data/CentralConnection.h"
+#include "data/DataModules.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int Ovirant(QApplication& app)
+{
+    TFormCadCaps form;
+    if (form.terminated())
+        return 1;
+    const QString ip = form.configuracao().values.ipServidorCentral();
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDM2> dm2;
+    try {
+        dm = std::make_unique<TDM>(ip);
+        dm2 = std::make_unique<TDM2>(ip);
+    } catch (const StartupFailure& failure) {
+        MessageBoxes::current().show(failure.message, MessageBoxes::Icon::Error);
+        return 1;
+    }
+    form.setDataModules(dm.get(), dm2.get());
+    form.show();
+    return app.exec();
+}

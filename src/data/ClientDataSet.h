@@ -1,0 +1,244 @@
+#pragma once
+
+#include "DataSetParts.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ClientDataSet;
+class DataSource;
+
+// One column of the current record of a cached dataset. A light handle:
+// take it again after the dataset is reopened.
+class Field {
+public:
+    Field(ClientDataSet* dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
+
+    const ColumnInfo& info() const;
+    QString fieldName() const { return info().name; }
+    int index() const { return m_index; }
+    ClientDataSet* dataSet() const { return m_dataSet; }
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    // A text column converts as a decimal integer and fails when it is not one.
+    int asInteger() const;
+    double asFloat() const;
+    // The value as shown outside editing: the column's display format, the
+    // workstation's decimal separator.
+    QString displayText() const;
+    // The full stored value, as an editor shows it while focused.
+    QString text() const;
+
+    void setValue(const QVariant& value);
+    void setAsString(const QString& text);
+    void setAsInteger(int value) { setValue(value); }
+    void setAsFloat(double value) { setValue(value); }
+    void clear() { setValue(QVariant()); }
+
+    QString displayFormat() const;
+
+private:
+    ClientDataSet* m_dataSet;
+    int m_index;
+};
+
+// A query result held whole in memory: the current row, the browse, edit
+// and insert states, record events, and changes that reach the database only
+// when ApplyUpdates sends them through the provider.
+class ClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Event = std::function<void(ClientDataSet&)>;
+    using ErrorEvent = std::function<void(ClientDataSet&, const std::exception&)>;
+
+    ClientDataSet(const QString& objectName, DataSetProvider* provider, QObject* parent = nullptr);
+    ~ClientDataSet() override;
+
+    DataSetProvider* provider() const { return m_provider; }
+    SqlDataSet* query() const { return m_provider->query(); }
+    // Closed datasets only.
+    void setCommandText(const QString& text, const QVariantList& params = {});
+    QString commandText() const { return query()->commandText(); }
+
+    // Record events, fired in the order the dataset operations give.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event beforeRefresh, afterRefresh;
+    ErrorEvent onPostError;
+
+    // Column settings kept across opens.
+    void setDisplayFormat(const QString& column, const QString& format);
+    QString displayFormat(const QString& column) const;
+    void setDisplayLabel(const QString& column, const QString& label);
+    QString displayLabel(const QString& column) const;
+
+    State state() const { return m_state; }
+    bool active() const { return m_state != State::Inactive; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool modified() const { return m_modified; }
+
+    void open();
+    void close();
+    void first();
+    void next();
+    void prior();
+    void last();
+    // Moves to a 1-based record number; fires the scroll events.
+    void moveTo(int recNo);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    // 1-based number of the current record; 0 when empty.
+    int recNo() const { return m_rows.empty() ? 0 : m_current + 1; }
+
+    void edit();
+    void insert();
+    void append();
+    // Returns false when a before-post rule ended the save silently.
+    bool post();
+    void cancel();
+    void remove();
+    // Posts a pending change that was modified, cancels one that was not.
+    void checkBrowseMode();
+
+    // Sends every cached change in one transaction. With maxErrors -1 every
+    // change is tried and the work is committed; otherwise processing stops
+    // and everything rolls back once more than maxErrors changes fail.
+    // Rejected changes stay cached. Returns the number of failures.
+    int applyUpdates(int maxErrors);
+    int changeCount() const;
+    // Messages of the changes the last apply could not send.
+    const QStringList& lastApplyErrors() const { return m_applyErrors; }
+
+    // Re-reads every row; the record at the same ordinal becomes current.
+    void refresh();
+
+    bool locate(const QString& column, const QVariant& value);
+    // On the first ORDER BY column of the command text.
+    bool findKey(const QVariant& value);
+    void findNearest(const QVariant& value);
+
+    using Bookmark = quint64;
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b);
+
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool on) { m_filtered = on; }
+
+    Field fieldByName(const QString& name);
+    Field* findField(const QString& name); // not owned by caller; null when absent
+    bool hasField(const QString& name) const;
+    int fieldCount() const { return m_layout ? m_layout->count() : 0; }
+    Field field(int index) { return Field(this, index); }
+    const RowLayout* layout() const { return m_layout.get(); }
+
+    // Values of any row, for grids: the current row shows its pending edit.
+    QVariant value(int row, int column) const;
+    QString displayText(int row, int column) const;
+    QString editText(int row, int column) const;
+    int currentIndex() const { return m_rows.empty() ? -1 : m_current; }
+
+    // Data sources bound to this dataset (managed by DataSource).
+    void attach(DataSource* source);
+    void detach(DataSource* source);
+
+    // Internal to Field.
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant& value);
+    QString formatValue(int column, const QVariant& value, bool display) const;
+
+    // The number formatting every dataset uses (the workstation's locale).
+    static QLocale locale();
+    static void setLocale(const QLocale& locale);
+
+signals:
+    void stateChanged();
+
+private:
+    struct Entry {
+        quint64 id = 0;
+        Row row;
+        Row original;
+        enum Status : quint8 { Unchanged, Inserted, Modified } status = Unchanged;
+        quint64 sequence = 0;
+    };
+    struct Deleted {
+        Row original;
+        quint64 sequence;
+    };
+
+    void fire(const Event& event) { if (event) event(*this); }
+    void requireActive() const;
+    void setState(State s);
+    void scrollTo(int index);
+    void insertRow(int at);
+    void notifyReset();
+    void notifyRecord(int column = -1);
+    void notifyState();
+    void notifyUpdateData();
+    void notifyRowInserted(int row);
+    void notifyRowRemoved(int row);
+    void loadRows();
+    void ensureLoaded(int row, int column) const;
+    int compareToColumn(int row, int column, const QVariant& value) const;
+
+    DataSetProvider* m_provider;
+    std::shared_ptr<const RowLayout> m_layout;
+    mutable std::vector<Entry> m_rows;
+    std::vector<Deleted> m_deleted;
+    int m_current = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    Row m_editRow;
+    bool m_modified = false;
+    quint64 m_nextId = 1;
+    quint64 m_sequence = 0;
+    bool m_filtered = false;
+    QStringList m_applyErrors;
+    QHash<QString, QString> m_displayFormats;
+    QHash<QString, QString> m_displayLabels;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QList<DataSource*> m_sources;
+};
+
+// What screen controls bind to: announces every change of the dataset's
+// rows, current record and state.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    DataSource(const QString& objectName, ClientDataSet* dataSet, QObject* parent = nullptr);
+    ~DataSource() override;
+
+    ClientDataSet* dataSet() const { return m_dataSet; }
+    void setDataSet(ClientDataSet* dataSet);
+
+signals:
+    void dataSetChanged();             // opened, closed, re-read
+    void recordChanged(int column);    // current record moved (-1) or one column changed
+    void stateChanged();
+    void updateData();                 // a post asks controls to write their pending text
+    void rowInserted(int row);
+    void rowRemoved(int row);
+
+private:
+    friend class ClientDataSet;
+    ClientDataSet* m_dataSet = nullptr;
+};
+
+// Formats a number with a display format such as "0.00" or "0.0000".
+QString formatNumber(double value, const QString& format, const QLocale& locale);
+// Reads a typed number: the workstation's decimal separator or a point.
+bool parseNumber(const QString& text, const QLocale& locale, double& value);

@@ -1,0 +1,266 @@
+#include "Columns.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstring>
+
+RowLayout::RowLayout(std::vector<ColumnInfo> columns) : m_columns(std::move(columns))
+{
+    m_slot.resize(m_columns.size());
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        switch (m_columns[i].kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Blob:
+        case ColumnKind::Bytes:
+            m_slot[i] = -(m_variableCount++) - 1;
+            break;
+        default:
+            m_slot[i] = m_fixedCount++;
+        }
+    }
+    m_flagBytes = int((m_columns.size() + 7) / 8);
+}
+
+int RowLayout::indexOf(const QString& name) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+namespace {
+
+// Buffer layout: [null bits][deferred bits][fixed slots x 8][offsets x 4 (variable + 1)][texts]
+int fixedStart(const RowLayout& l)
+{
+    return 2 * l.flagBytes();
+}
+int offsetsStart(const RowLayout& l)
+{
+    return fixedStart(l) + 8 * l.fixedCount();
+}
+int textStart(const RowLayout& l)
+{
+    return offsetsStart(l) + 4 * (l.variableCount() + 1);
+}
+
+quint32 readOffset(const QByteArray& d, const RowLayout& l, int slot)
+{
+    quint32 v;
+    std::memcpy(&v, d.constData() + offsetsStart(l) + 4 * slot, 4);
+    return v;
+}
+
+bool bit(const QByteArray& d, int base, int column)
+{
+    return (static_cast<unsigned char>(d.at(base + column / 8)) >> (column % 8)) & 1;
+}
+
+void setBit(QByteArray& d, int base, int column, bool on)
+{
+    char& byte = d[base + column / 8];
+    if (on)
+        byte = char(byte | (1 << (column % 8)));
+    else
+        byte = char(byte & ~(1 << (column % 8)));
+}
+
+QByteArray encodeVariable(const ColumnInfo& c, const QVariant& v)
+{
+    if (c.kind == ColumnKind::Bytes)
+        return v.toByteArray();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray(); // text blobs arrive as UTF-8 bytes
+    return v.toString().toUtf8();
+}
+
+qint64 encodeFixed(const ColumnInfo& c, const QVariant& v)
+{
+    qint64 raw = 0;
+    switch (c.kind) {
+    case ColumnKind::Integer:
+        raw = v.toLongLong();
+        break;
+    case ColumnKind::Float: {
+        double d = v.toDouble();
+        if (c.scale >= 0) {
+            // An exact decimal reaches us through a double: snap it to its scale.
+            const double factor = std::pow(10.0, c.scale);
+            d = std::round(d * factor) / factor;
+        }
+        std::memcpy(&raw, &d, 8);
+        break;
+    }
+    case ColumnKind::DateTime:
+        raw = v.toDateTime().toMSecsSinceEpoch();
+        break;
+    case ColumnKind::Date:
+        raw = v.toDate().toJulianDay();
+        break;
+    case ColumnKind::Time:
+        raw = v.toTime().msecsSinceStartOfDay();
+        break;
+    default:
+        break;
+    }
+    return raw;
+}
+
+QVariant decodeFixed(const ColumnInfo& c, qint64 raw)
+{
+    switch (c.kind) {
+    case ColumnKind::Integer:
+        return raw >= INT_MIN && raw <= INT_MAX ? QVariant(int(raw)) : QVariant(raw);
+    case ColumnKind::Float: {
+        double d;
+        std::memcpy(&d, &raw, 8);
+        return d;
+    }
+    case ColumnKind::DateTime:
+        return QDateTime::fromMSecsSinceEpoch(raw);
+    case ColumnKind::Date:
+        return QDate::fromJulianDay(raw);
+    case ColumnKind::Time:
+        return QTime::fromMSecsSinceStartOfDay(int(raw));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QVariant toColumnValue(const ColumnInfo& c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (c.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Blob:
+        if (v.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(v.toByteArray());
+        return v.toString();
+    case ColumnKind::Bytes:
+        return v.toByteArray();
+    default:
+        return decodeFixed(c, encodeFixed(c, v));
+    }
+}
+
+Row Row::blank(const RowLayout& layout)
+{
+    Row row;
+    row.m_data = QByteArray(textStart(layout), '\0');
+    // every column starts null
+    for (int i = 0; i < layout.count(); ++i)
+        setBit(row.m_data, 0, i, true);
+    return row;
+}
+
+Row Row::fromValues(const RowLayout& layout, const std::vector<QVariant>& values)
+{
+    const int n = layout.count();
+    QByteArray texts[64];
+    std::vector<QByteArray> many;
+    QByteArray* text = texts;
+    if (layout.variableCount() > 64) {
+        many.resize(size_t(layout.variableCount()));
+        text = many.data();
+    }
+    int textBytes = 0;
+    for (int i = 0; i < n; ++i) {
+        if (layout.isVariable(i) && values[size_t(i)].isValid() && !values[size_t(i)].isNull()) {
+            const int slot = layout.variableSlot(i);
+            text[slot] = encodeVariable(layout.column(i), values[size_t(i)]);
+            textBytes += int(text[slot].size());
+        }
+    }
+    Row row;
+    row.m_data = QByteArray(textStart(layout) + textBytes, '\0');
+    char* d = row.m_data.data();
+    quint32 offset = 0;
+    int slot = 0;
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = values[size_t(i)];
+        const bool null = !v.isValid() || v.isNull();
+        if (null)
+            setBit(row.m_data, 0, i, true);
+        if (layout.isVariable(i))
+            continue;
+        if (!null) {
+            const qint64 raw = encodeFixed(layout.column(i), v);
+            std::memcpy(d + fixedStart(layout) + 8 * layout.fixedSlot(i), &raw, 8);
+        }
+    }
+    for (slot = 0; slot < layout.variableCount(); ++slot) {
+        std::memcpy(d + offsetsStart(layout) + 4 * slot, &offset, 4);
+        if (!text[slot].isEmpty()) {
+            std::memcpy(d + textStart(layout) + offset, text[slot].constData(), size_t(text[slot].size()));
+            offset += quint32(text[slot].size());
+        }
+    }
+    std::memcpy(d + offsetsStart(layout) + 4 * slot, &offset, 4);
+    return row;
+}
+
+bool Row::isNull(const RowLayout&, int column) const
+{
+    return m_data.isEmpty() || bit(m_data, 0, column);
+}
+
+bool Row::isDeferred(const RowLayout& layout, int column) const
+{
+    return !m_data.isEmpty() && bit(m_data, layout.flagBytes(), column);
+}
+
+QVariant Row::value(const RowLayout& layout, int column) const
+{
+    if (isNull(layout, column))
+        return {};
+    const ColumnInfo& c = layout.column(column);
+    if (!layout.isVariable(column)) {
+        qint64 raw;
+        std::memcpy(&raw, m_data.constData() + fixedStart(layout) + 8 * layout.fixedSlot(column), 8);
+        return decodeFixed(c, raw);
+    }
+    const int slot = layout.variableSlot(column);
+    const quint32 begin = readOffset(m_data, layout, slot);
+    const quint32 end = readOffset(m_data, layout, slot + 1);
+    const char* p = m_data.constData() + textStart(layout) + begin;
+    if (c.kind == ColumnKind::Bytes)
+        return QByteArray(p, int(end - begin));
+    return QString::fromUtf8(p, int(end - begin));
+}
+
+void Row::setValue(const RowLayout& layout, int column, const QVariant& value)
+{
+    std::vector<QVariant> values(size_t(layout.count()));
+    for (int i = 0; i < layout.count(); ++i)
+        values[size_t(i)] = i == column ? value : this->value(layout, i);
+    QByteArray deferred = m_data.isEmpty() ? QByteArray()
+                                           : m_data.mid(layout.flagBytes(), layout.flagBytes());
+    *this = fromValues(layout, values);
+    if (!deferred.isEmpty()) {
+        std::memcpy(m_data.data() + layout.flagBytes(), deferred.constData(), size_t(deferred.size()));
+        setBit(m_data, layout.flagBytes(), column, false);
+    }
+}
+
+void Row::setDeferred(const RowLayout& layout, int column)
+{
+    setBit(m_data, layout.flagBytes(), column, true);
+    setBit(m_data, 0, column, false);
+}
+
+bool Row::sameValue(const RowLayout& layout, int column, const Row& other) const
+{
+    const bool n1 = isNull(layout, column);
+    const bool n2 = other.isNull(layout, column);
+    if (n1 || n2)
+        return n1 == n2 && isDeferred(layout, column) == other.isDeferred(layout, column);
+    if (isDeferred(layout, column) || other.isDeferred(layout, column))
+        return isDeferred(layout, column) == other.isDeferred(layout, column);
+    return value(layout, column) == other.value(layout, column);
+}

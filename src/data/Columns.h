@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes };
+
+// What a cached dataset knows about one column of its query result.
+struct ColumnInfo {
+    QString name; // upper case, as the server reports it
+    ColumnKind kind = ColumnKind::Text;
+    int size = 0;    // characters of a text column
+    int scale = -1;  // decimal places of an exact decimal; -1 for a float
+    bool required = false;
+    bool deferred = false; // a blob fetched only when it is read
+};
+
+// Where each column lives inside a packed row.
+class RowLayout {
+public:
+    explicit RowLayout(std::vector<ColumnInfo> columns);
+
+    const std::vector<ColumnInfo>& columns() const { return m_columns; }
+    int count() const { return int(m_columns.size()); }
+    const ColumnInfo& column(int i) const { return m_columns[size_t(i)]; }
+    // Case-insensitive; -1 when absent.
+    int indexOf(const QString& name) const;
+
+    bool isVariable(int column) const { return m_slot[size_t(column)] < 0; }
+    int fixedSlot(int column) const { return m_slot[size_t(column)]; }
+    int variableSlot(int column) const { return -m_slot[size_t(column)] - 1; }
+    int flagBytes() const { return m_flagBytes; }
+    int fixedCount() const { return m_fixedCount; }
+    int variableCount() const { return m_variableCount; }
+
+private:
+    std::vector<ColumnInfo> m_columns;
+    std::vector<int> m_slot; // >= 0: fixed 8-byte slot; < 0: -(variable slot) - 1
+    int m_flagBytes = 0;
+    int m_fixedCount = 0;
+    int m_variableCount = 0;
+};
+
+// One record packed into a single buffer: a null bitmap, a "not yet fetched"
+// bitmap, 8-byte slots for numbers and dates, and the texts in UTF-8 behind a
+// table of offsets. A 63-column material takes about half a kilobyte, so the
+// whole register fits in memory. Copies share the buffer until written.
+class Row {
+public:
+    Row() = default;
+    static Row blank(const RowLayout& layout);
+    // Builds a row from one value per column; a value of the wrong type is
+    // converted to the column's kind.
+    static Row fromValues(const RowLayout& layout, const std::vector<QVariant>& values);
+
+    bool isValid() const { return !m_data.isEmpty(); }
+    bool isNull(const RowLayout& layout, int column) const;
+    bool isDeferred(const RowLayout& layout, int column) const;
+    QVariant value(const RowLayout& layout, int column) const;
+    void setValue(const RowLayout& layout, int column, const QVariant& value);
+    void setDeferred(const RowLayout& layout, int column);
+
+    bool sameValue(const RowLayout& layout, int column, const Row& other) const;
+    const QByteArray& data() const { return m_data; }
+
+private:
+    QByteArray m_data;
+};
+
+// Converts a value to what a column of this kind stores; null stays null.
+QVariant toColumnValue(const ColumnInfo& column, const QVariant& value);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SqlConnection.h"
+
+#include <QObject>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <vector>
+
+// A plain query without cache or provider (SQLQuery1, SQLQueryTutorial): the
+// caller closes it, gives it a new text, opens it, reads columns of the rows
+// by name and closes it again.
+class ScratchQuery : public QObject {
+    Q_OBJECT
+public:
+    ScratchQuery(const QString& objectName, SqlConnection* connection, QObject* parent = nullptr);
+
+    void close();
+    void setSql(const QString& sql, const QVariantList& params = {});
+    const QString& sql() const { return m_sql; }
+    // Runs the text in its own transaction and reads every row.
+    void open();
+    bool active() const { return m_active; }
+
+    bool isEmpty() const { return m_rows.empty(); }
+    bool eof() const { return m_current >= int(m_rows.size()); }
+    void next() { ++m_current; }
+    int recordCount() const { return int(m_rows.size()); }
+
+    // A column of the current row, found by name regardless of case; null
+    // past the end.
+    QVariant value(const QString& column) const;
+    QString asString(const QString& column) const;
+    // The text as a decimal integer; fails when it is not one.
+    int asInteger(const QString& column) const;
+
+private:
+    SqlConnection* m_connection;
+    QString m_sql;
+    QVariantList m_params;
+    QSqlRecord m_record;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_current = 0;
+    bool m_active = false;
+};

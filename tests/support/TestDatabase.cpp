@@ -1,0 +1,63 @@
+#include "TestDatabase.h"
+
+#include "data/CentralConnection.h"
+#include "data/SqlConnection.h"
+#include "platform/SystemFolder.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QUuid>
+#include <QtTest>
+
+QString TestDatabase::fbRoot()
+{
+    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("TORVANEX_TEST_FBROOT"),
+                                                          QStringLiteral(TVX_TEST_FBROOT));
+}
+
+QString TestDatabase::serverAddress()
+{
+    const QString port = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("TORVANEX_TEST_PORT"), QString::number(TVX_TEST_PORT));
+    return QStringLiteral("127.0.0.1/") + port;
+}
+
+TestDatabase::TestDatabase()
+{
+    const QString root = fbRoot();
+    m_path = root + QStringLiteral("/work/") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+             QStringLiteral(".fdb");
+    if (!QFile::copy(root + QStringLiteral("/template.fdb"), m_path))
+        qFatal("cannot copy the template database from %s", qPrintable(root));
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    CentralConnection::setPathOverride(m_path);
+    SystemFolder::setRoot(m_folder.path());
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_check.reset();
+    CentralConnection::setPathOverride(QString());
+    SystemFolder::setRoot(QString());
+    QFile::remove(m_path);
+}
+
+SqlConnection& TestDatabase::check()
+{
+    if (!m_check) {
+        m_check = std::make_unique<SqlConnection>(QStringLiteral("check"));
+        m_check->setDatabase(connectionString());
+        m_check->open();
+    }
+    return *m_check;
+}
+
+QVariant TestDatabase::scalar(const QString& sql, const QVariantList& values)
+{
+    return check().scalar(sql, values);
+}
+
+int TestDatabase::execute(const QString& sql, const QVariantList& values)
+{
+    return check().execute(sql, values);
+}
