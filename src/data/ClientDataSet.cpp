@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 
 #include "SelectText.h"
+#include "platform/Numbers.h"
 #include "platform/Win1252.h"
 
 #include <QDateTime>
@@ -10,12 +11,6 @@
 #include <cmath>
 
 namespace {
-
-QLocale& workstationLocale()
-{
-    static QLocale locale = QLocale::system();
-    return locale;
-}
 
 QString trimmedDecimal(double value, int scale, const QLocale& locale)
 {
@@ -50,39 +45,6 @@ int compareText(const QString& a, const QString& b)
 }
 
 } // namespace
-
-QString formatNumber(double value, const QString& format, const QLocale& locale)
-{
-    const int point = int(format.indexOf(QLatin1Char('.')));
-    const int decimals = point < 0 ? 0 : int(format.size()) - point - 1;
-    QLocale l = locale;
-    if (!format.contains(QLatin1Char(',')))
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Round half away from zero on the decimal value, not on the double's noise.
-    const double factor = std::pow(10.0, decimals);
-    const double rounded = std::round(value * factor + (value >= 0 ? 1e-9 : -1e-9)) / factor;
-    QString text = l.toString(rounded, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && rounded == 0)
-        text.remove(0, 1);
-    return text;
-}
-
-bool parseNumber(const QString& text, const QLocale& locale, double& value)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    const QChar sep = locale.decimalPoint().at(0);
-    const int commas = int(t.count(QLatin1Char(',')));
-    const int points = int(t.count(QLatin1Char('.')));
-    if (commas + points > 1)
-        return false;
-    if (sep == QLatin1Char(',') || commas == 1)
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    value = QLocale::c().toDouble(t, &ok);
-    return ok && std::isfinite(value);
-}
 
 // ---------------------------------------------------------------- Field
 
@@ -229,12 +191,12 @@ ClientDataSet::~ClientDataSet()
 
 QLocale ClientDataSet::locale()
 {
-    return workstationLocale();
+    return Numbers::locale();
 }
 
 void ClientDataSet::setLocale(const QLocale& locale)
 {
-    workstationLocale() = locale;
+    Numbers::setLocale(locale);
 }
 
 void ClientDataSet::setCommandText(const QString& text, const QVariantList& params)
@@ -290,20 +252,35 @@ void ClientDataSet::detach(DataSource* source)
     m_sources.removeAll(source);
 }
 
+void ClientDataSet::enableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
+        notifyReset();
+        notifyState();
+        notifyRecord(-1);
+    }
+}
+
 void ClientDataSet::notifyReset()
 {
+    if (m_controlsDisabled)
+        return;
     for (DataSource* s : QList<DataSource*>(m_sources))
         emit s->dataSetChanged();
 }
 
 void ClientDataSet::notifyRecord(int column)
 {
+    if (m_controlsDisabled)
+        return;
     for (DataSource* s : QList<DataSource*>(m_sources))
         emit s->recordChanged(column);
 }
 
 void ClientDataSet::notifyState()
 {
+    if (m_controlsDisabled)
+        return;
     for (DataSource* s : QList<DataSource*>(m_sources))
         emit s->stateChanged();
 }
@@ -311,17 +288,21 @@ void ClientDataSet::notifyState()
 void ClientDataSet::notifyUpdateData()
 {
     for (DataSource* s : QList<DataSource*>(m_sources))
-        emit s->updateData();
+        s->runUpdateHandlers();
 }
 
 void ClientDataSet::notifyRowInserted(int row)
 {
+    if (m_controlsDisabled)
+        return;
     for (DataSource* s : QList<DataSource*>(m_sources))
         emit s->rowInserted(row);
 }
 
 void ClientDataSet::notifyRowRemoved(int row)
 {
+    if (m_controlsDisabled)
+        return;
     for (DataSource* s : QList<DataSource*>(m_sources))
         emit s->rowRemoved(row);
 }
@@ -342,6 +323,7 @@ void ClientDataSet::loadRows()
         m_rows.push_back(std::move(e));
     }
     m_deleted.clear();
+    m_pending = 0;
     if (!sameLayout) {
         m_layout = layout;
         m_fields.clear();
@@ -374,6 +356,7 @@ void ClientDataSet::close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_deleted.clear();
+    m_pending = 0;
     m_editRow = Row();
     m_modified = false;
     m_current = 0;
@@ -538,6 +521,9 @@ bool ClientDataSet::post()
     if (m_state == State::Edit && entry.status == Entry::Unchanged) {
         entry.original = entry.row;
         entry.status = Entry::Modified;
+        ++m_pending;
+    } else if (m_state == State::Insert) {
+        ++m_pending; // the new row becomes a change only now
     }
     entry.row = m_editRow;
     entry.sequence = ++m_sequence;
@@ -587,6 +573,8 @@ void ClientDataSet::remove()
     Entry& entry = m_rows[size_t(at)];
     if (entry.status != Entry::Inserted)
         m_deleted.push_back({entry.status == Entry::Modified ? entry.original : entry.row, ++m_sequence});
+    if (entry.status != Entry::Unchanged)
+        --m_pending;
     m_rows.erase(m_rows.begin() + at);
     notifyRowRemoved(at);
     m_current = std::max(0, std::min(at, int(m_rows.size()) - 1));
@@ -594,15 +582,6 @@ void ClientDataSet::remove()
     notifyRecord(-1);
     fire(afterDelete);
     fire(afterScroll);
-}
-
-int ClientDataSet::changeCount() const
-{
-    int n = int(m_deleted.size());
-    for (const Entry& e : m_rows)
-        if (e.status != Entry::Unchanged && !(isEditing() && &e == &m_rows[size_t(m_current)] && m_state == State::Insert))
-            ++n;
-    return n;
 }
 
 int ClientDataSet::applyUpdates(int maxErrors)
@@ -617,9 +596,26 @@ int ClientDataSet::applyUpdates(int maxErrors)
         int deleted; // index in m_deleted, or -1
     };
     std::vector<Pending> pending;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].status != Entry::Unchanged)
-            pending.push_back({m_rows[i].sequence, int(i), -1});
+    // Changed rows are usually near the current one: look outwards from it
+    // and stop once every change is found, so applying after each post does
+    // not cost a walk over the whole list.
+    const int n = int(m_rows.size());
+    int found = 0;
+    const auto visit = [&](int i) {
+        if (m_rows[size_t(i)].status != Entry::Unchanged) {
+            pending.push_back({m_rows[size_t(i)].sequence, i, -1});
+            ++found;
+        }
+    };
+    if (n > 0 && m_pending > 0) {
+        visit(m_current);
+        for (int d = 1; found < m_pending && (m_current - d >= 0 || m_current + d < n); ++d) {
+            if (m_current - d >= 0)
+                visit(m_current - d);
+            if (found < m_pending && m_current + d < n)
+                visit(m_current + d);
+        }
+    }
     for (size_t i = 0; i < m_deleted.size(); ++i)
         pending.push_back({m_deleted[i].sequence, -1, int(i)});
     if (pending.empty())
@@ -643,9 +639,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
                     change = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update,
                               e.row, e.original};
                 }
+                const bool atomic = bool(m_provider->beforeApply);
                 try {
+                    if (atomic)
+                        connection->execute(QStringLiteral("SAVEPOINT TVX_CHANGE"));
                     m_provider->apply(*m_layout, change);
+                    if (atomic)
+                        connection->execute(QStringLiteral("RELEASE SAVEPOINT TVX_CHANGE"));
                 } catch (const AppError& e) {
+                    if (atomic)
+                        connection->execute(QStringLiteral("ROLLBACK TO SAVEPOINT TVX_CHANGE"));
                     failed[i] = true;
                     ++errors;
                     m_applyErrors << e.message();
@@ -671,6 +674,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
             Entry& e = m_rows[size_t(p.row)];
             e.status = Entry::Unchanged;
             e.original = Row();
+            --m_pending;
         }
     }
     std::vector<Deleted> remaining;
@@ -678,6 +682,39 @@ int ClientDataSet::applyUpdates(int maxErrors)
         remaining.push_back(m_deleted[size_t(d)]);
     m_deleted = std::move(remaining);
     return errors;
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    for (size_t i = 0; i < m_rows.size();) {
+        Entry& e = m_rows[i];
+        if (e.status == Entry::Inserted) {
+            m_rows.erase(m_rows.begin() + long(i));
+            continue;
+        }
+        if (e.status == Entry::Modified) {
+            e.row = e.original;
+            e.original = Row();
+            e.status = Entry::Unchanged;
+        }
+        ++i;
+    }
+    // Deleted rows come back at the end; the next re-read puts them in order.
+    for (Deleted& d : m_deleted) {
+        Entry e;
+        e.id = m_nextId++;
+        e.row = d.original;
+        m_rows.push_back(std::move(e));
+    }
+    m_deleted.clear();
+    m_pending = 0;
+    m_current = m_rows.empty() ? 0 : std::min(m_current, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    notifyReset();
+    notifyRecord(-1);
 }
 
 void ClientDataSet::refresh()
@@ -951,4 +988,25 @@ void DataSource::setDataSet(ClientDataSet* dataSet)
     if (m_dataSet)
         m_dataSet->attach(this);
     emit dataSetChanged();
+}
+
+int DataSource::addUpdateHandler(std::function<void()> handler)
+{
+    const int id = m_nextHandler++;
+    m_updateHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void DataSource::removeUpdateHandler(int id)
+{
+    m_updateHandlers.erase(std::remove_if(m_updateHandlers.begin(), m_updateHandlers.end(),
+                                          [id](const auto& h) { return h.first == id; }),
+                           m_updateHandlers.end());
+}
+
+void DataSource::runUpdateHandlers()
+{
+    const auto handlers = m_updateHandlers;
+    for (const auto& h : handlers)
+        h.second();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSetParts.h"
+#include "platform/Numbers.h"
 
 #include <QLocale>
 #include <QObject>
@@ -117,7 +118,9 @@ public:
     // and everything rolls back once more than maxErrors changes fail.
     // Rejected changes stay cached. Returns the number of failures.
     int applyUpdates(int maxErrors);
-    int changeCount() const;
+    int changeCount() const { return m_pending + int(m_deleted.size()); }
+    // Discards every cached change: rows return to what was read.
+    void cancelUpdates();
     // Messages of the changes the last apply could not send.
     const QStringList& lastApplyErrors() const { return m_applyErrors; }
 
@@ -133,6 +136,12 @@ public:
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b);
+
+    // While disabled, bound controls are not told about moves and changes;
+    // enabling tells them once. Calls nest.
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
 
     bool filtered() const { return m_filtered; }
     void setFiltered(bool on) { m_filtered = on; }
@@ -207,6 +216,8 @@ private:
     quint64 m_nextId = 1;
     quint64 m_sequence = 0;
     bool m_filtered = false;
+    int m_pending = 0; // rows inserted or modified and not yet applied
+    int m_controlsDisabled = 0;
     QStringList m_applyErrors;
     QHash<QString, QString> m_displayFormats;
     QHash<QString, QString> m_displayLabels;
@@ -225,20 +236,23 @@ public:
     ClientDataSet* dataSet() const { return m_dataSet; }
     void setDataSet(ClientDataSet* dataSet);
 
+    // A post asks bound controls to write their pending text first. These
+    // handlers run directly (not through a signal) so a conversion error
+    // reaches the operation that posted.
+    int addUpdateHandler(std::function<void()> handler);
+    void removeUpdateHandler(int id);
+    void runUpdateHandlers();
+
 signals:
     void dataSetChanged();             // opened, closed, re-read
     void recordChanged(int column);    // current record moved (-1) or one column changed
     void stateChanged();
-    void updateData();                 // a post asks controls to write their pending text
     void rowInserted(int row);
     void rowRemoved(int row);
 
 private:
     friend class ClientDataSet;
     ClientDataSet* m_dataSet = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> m_updateHandlers;
+    int m_nextHandler = 1;
 };
-
-// Formats a number with a display format such as "0.00" or "0.0000".
-QString formatNumber(double value, const QString& format, const QLocale& locale);
-// Reads a typed number: the workstation's decimal separator or a point.
-bool parseNumber(const QString& text, const QLocale& locale, double& value);

@@ -319,10 +319,16 @@ DataSetProvider::Statement DataSetProvider::statementFor(const RowLayout& layout
 void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
 {
     const Statement s = statementFor(layout, change);
-    if (s.sql.isEmpty())
+    if (s.sql.isEmpty() && !beforeApply)
         return;
+    if (s.sql.isEmpty()) {
+        beforeApply(*m_query->connection(), layout, change);
+        return;
+    }
     SqlConnection* c = m_query->connection();
-    QSqlQuery q = c->prepare(s.sql);
+    if (beforeApply)
+        beforeApply(*c, layout, change);
+    QSqlQuery& q = c->cachedPrepare(s.sql);
     SqlConnection::exec(q, s.values);
     if (change.kind != RowChange::Insert && q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"),

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,11 @@ public:
 
     // Sends one change inside the caller's transaction; throws on failure.
     void apply(const RowLayout& layout, const RowChange& change);
+
+    // Statements that belong with a change and run just before it, in the
+    // same transaction (deleting a row's dependent rows with it). When set,
+    // each change and its statements succeed or fail together.
+    std::function<void(SqlConnection&, const RowLayout&, const RowChange&)> beforeApply;
 
     QString tableName() const;
 

@@ -41,6 +41,7 @@ SqlConnection::SqlConnection(const QString& objectName, QObject* parent) : QObje
 
 SqlConnection::~SqlConnection()
 {
+    dropCachedStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -82,6 +83,7 @@ void SqlConnection::open()
 
 void SqlConnection::close()
 {
+    dropCachedStatements();
     QSqlDatabase d = db();
     if (d.isOpen())
         d.close();
@@ -121,10 +123,12 @@ void SqlConnection::inTransaction(const std::function<void()>& work)
         work();
     } catch (...) {
         m_transactionDepth = 0;
+        dropCachedStatements();
         d.rollback();
         throw;
     }
     m_transactionDepth = 0;
+    dropCachedStatements();
     if (!d.commit()) {
         const QSqlError error = d.lastError();
         d.rollback();
@@ -139,6 +143,22 @@ QSqlQuery SqlConnection::prepare(const QString& sql)
     if (!query.prepare(sql))
         throw toError(query.lastError());
     return query;
+}
+
+QSqlQuery& SqlConnection::cachedPrepare(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return *found.value();
+    auto* query = new QSqlQuery(prepare(sql));
+    m_statements.insert(sql, query);
+    return *query;
+}
+
+void SqlConnection::dropCachedStatements()
+{
+    qDeleteAll(m_statements);
+    m_statements.clear();
 }
 
 void SqlConnection::exec(QSqlQuery& query, const QVariantList& values)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -43,6 +44,9 @@ public:
 
     // A forward-only query prepared inside the current transaction.
     QSqlQuery prepare(const QString& sql);
+    // The same, kept for the rest of the transaction: a statement run for
+    // many rows is prepared once.
+    QSqlQuery& cachedPrepare(const QString& sql);
     // Runs a prepared query with its values bound in order; throws on failure.
     static void exec(QSqlQuery& query, const QVariantList& values = {});
 
@@ -58,7 +62,10 @@ public:
 private:
     void ensureOpen();
 
+    void dropCachedStatements();
+
     QString m_connectionName;
+    QHash<QString, QSqlQuery*> m_statements;
     QString m_database;
     int m_transactionDepth = 0;
 };

@@ -1,0 +1,205 @@
+#include "MaterialRules.h"
+
+#include "DataModules.h"
+#include "NextCode.h"
+#include "platform/AppError.h"
+#include "platform/MessageBoxes.h"
+
+namespace {
+
+const QString kIncompatSql =
+    QStringLiteral("select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT where CODIGO = ?");
+const QString kItensAssSql = QStringLiteral(
+    "select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS "
+    "where CODIGOCOMP = ?");
+const QString kSinonimosSql = QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ?");
+
+} // namespace
+
+MaterialRules::MaterialRules(TDM& dm, MaterialScreen& screen, QObject* parent)
+    : QObject(parent), m_dm(dm), m_screen(screen)
+{
+    setObjectName(QStringLiteral("MaterialRules"));
+    attachMaterials();
+    attachDependent(dm.Sinonimos, QStringLiteral("CODIGO"));
+    attachDependent(dm.ItensAss, QStringLiteral("CODIGOCOMP"));
+    attachDependent(dm.Incompat, QStringLiteral("CODIGO"));
+
+    for (ClientDataSet* tutorial : {dm.Tutorial}) {
+        tutorial->afterPost = [](ClientDataSet& ds) {
+            ds.applyUpdates(1);
+            ds.refresh();
+        };
+        tutorial->afterDelete = tutorial->afterPost;
+    }
+}
+
+QString MaterialRules::blankMessage()
+{
+    return QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.");
+}
+
+QString MaterialRules::currentCode() const
+{
+    ClientDataSet* c = m_dm.Componentes;
+    if (!c->active() || (c->isEmpty() && !c->isEditing()))
+        return QString();
+    return c->fieldByName(QStringLiteral("CODIGO")).asString();
+}
+
+int MaterialRules::UltimoCodigo()
+{
+    ScratchQuery* q = m_dm.SQLQuery1;
+    q->close();
+    q->setSql(QStringLiteral("select Max(CODIGO) as UltCod from Componen"));
+    q->open();
+    const NextCode::Greatest g = NextCode::parse(q->asString(QStringLiteral("UltCod")));
+    q->close();
+    m_prefixoCodigo = g.prefix;
+    return g.number;
+}
+
+void MaterialRules::reloadDependents()
+{
+    const QString code = currentCode();
+    const QVariantList params{code};
+    const struct {
+        ClientDataSet* list;
+        const QString& sql;
+    } lists[] = {{m_dm.Incompat, kIncompatSql}, {m_dm.ItensAss, kItensAssSql}, {m_dm.Sinonimos, kSinonimosSql}};
+    for (const auto& l : lists) {
+        l.list->close();
+        l.list->setCommandText(l.sql, params);
+        l.list->open();
+    }
+}
+
+void MaterialRules::attachMaterials()
+{
+    ClientDataSet* c = m_dm.Componentes;
+
+    c->beforeInsert = [this](ClientDataSet&) {
+        m_screen.BloqueiaBotoes();
+        m_screen.ModoEdicao();
+        if (m_screen.descriptionAvailable()) {
+            m_screen.focusDescription();
+            m_screen.setDescriptionWritable(true);
+        }
+        try {
+            m_ultimoNumero = UltimoCodigo();
+        } catch (...) {
+            // The insertion does not start: leave the screen as it was.
+            m_screen.ModoConsulta();
+            m_screen.LiberaBotoes();
+            throw;
+        }
+    };
+
+    c->afterInsert = [this](ClientDataSet& ds) {
+        ds.fieldByName(QStringLiteral("CODIGO")).setAsString(NextCode::format(m_prefixoCodigo, m_ultimoNumero + 1));
+        m_novoRegistro = true;
+        const std::pair<const char*, QVariant> defaults[] = {
+            {"GRUPO", QStringLiteral("MP")},   {"UNID", QStringLiteral("g")},
+            {"UNID_VENDA", QStringLiteral("mg")}, {"DIVISORUNID", 1},
+            {"USAR_FORMPRECO", QStringLiteral("S")}, {"FATORCORRECAO", 1},
+            {"FATORDILUICAO", 1},              {"DENSIDADE", 1},
+            {"GRUPOF", QStringLiteral("N")},   {"USOCONTINUO", QStringLiteral("N")},
+            {"USAEXCIPIENTE", QStringLiteral("S")}, {"CONTROLADA", QStringLiteral("Não")},
+        };
+        for (const auto& d : defaults)
+            ds.fieldByName(QString::fromLatin1(d.first)).setValue(d.second);
+        if (m_screen.descriptionAvailable())
+            m_screen.focusDescription();
+    };
+
+    c->beforeEdit = [this](ClientDataSet&) {
+        if (m_bulk || !m_screen.registryVisible())
+            return;
+        m_screen.BloqueiaBotoes();
+        m_screen.ModoEdicao();
+        if (m_screen.descriptionAvailable() && !m_screen.codeText().isEmpty() &&
+            m_screen.descriptionText().isEmpty()) {
+            m_screen.setDescriptionWritable(true);
+            m_screen.focusDescription();
+        }
+    };
+
+    c->beforePost = [this](ClientDataSet& ds) {
+        const bool blank = m_bulk ? (ds.fieldByName(QStringLiteral("COMPONENTE")).asString().isEmpty() ||
+                                     ds.fieldByName(QStringLiteral("CODIGO")).asString().isEmpty())
+                                  : (m_screen.descriptionText().isEmpty() || m_screen.codeText().isEmpty());
+        if (blank) {
+            MessageBoxes::current().show(blankMessage());
+            ds.cancel();
+            throw AbortAction();
+        }
+    };
+
+    c->onPostError = [](ClientDataSet&, const std::exception& e) { ReportError(e); };
+
+    c->afterPost = [this](ClientDataSet& ds) {
+        if (m_bulk) {
+            // Inside the walk's transaction: the row reaches the database now.
+            if (ds.applyUpdates(-1) > 0)
+                throw DatabaseError(ds.lastApplyErrors().value(0));
+            return;
+        }
+        m_screen.ModoConsulta();
+        m_screen.LiberaBotoes();
+        ds.applyUpdates(-1);
+        ds.refresh();
+        m_novoRegistro = false;
+    };
+
+    c->afterCancel = [this](ClientDataSet&) {
+        if (m_bulk)
+            return;
+        m_screen.ModoConsulta();
+        m_screen.LiberaBotoes();
+    };
+
+    // Deleting a material takes its synonyms, incompatibilities and
+    // associated items with it, in the same transaction as its own delete,
+    // so a refused delete leaves all of them in place.
+    m_dm.Componentes->provider()->beforeApply = [](SqlConnection& connection, const RowLayout& layout,
+                                                   const RowChange& change) {
+        if (change.kind != RowChange::Delete)
+            return;
+        const QVariant code = change.original.value(layout, layout.indexOf(QStringLiteral("CODIGO")));
+        for (const char* sql : {"delete from Sinonimo where Codigo = ?", "delete from Incompat where Codigo = ?",
+                                "delete from ItensAss where CodigoComp = ?"}) {
+            QSqlQuery& q = connection.cachedPrepare(QString::fromLatin1(sql));
+            SqlConnection::exec(q, {code});
+        }
+    };
+
+    c->afterDelete = [](ClientDataSet& ds) {
+        ds.applyUpdates(-1);
+        ds.refresh();
+    };
+
+    c->afterScroll = [this](ClientDataSet&) {
+        if (m_bulk)
+            return;
+        reloadDependents();
+        if (m_screen.purchaseHistoryVisible())
+            m_screen.rerunPurchaseHistory();
+    };
+
+    c->beforeClose = [](ClientDataSet& ds) {
+        ds.applyUpdates(-1);
+        ds.refresh();
+    };
+}
+
+void MaterialRules::attachDependent(ClientDataSet* list, const QString& codeColumn)
+{
+    list->afterInsert = [this, codeColumn](ClientDataSet& ds) {
+        ds.fieldByName(codeColumn).setAsString(currentCode());
+    };
+    list->afterPost = [](ClientDataSet& ds) {
+        ds.applyUpdates(-1);
+        ds.refresh();
+    };
+    list->afterDelete = [](ClientDataSet& ds) { ds.applyUpdates(-1); };
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ClientDataSet;
+class TDM;
+
+// What the record rules of the raw materials need from the screen.
+class MaterialScreen {
+public:
+    virtual ~MaterialScreen() = default;
+    virtual void BloqueiaBotoes() = 0;
+    virtual void LiberaBotoes() = 0;
+    virtual void ModoConsulta() = 0;
+    virtual void ModoEdicao() = 0;
+    // The registry panel is on screen.
+    virtual bool registryVisible() const = 0;
+    // Texts the description and code editors show right now.
+    virtual QString descriptionText() const = 0;
+    virtual QString codeText() const = 0;
+    // The description editor is enabled and visible.
+    virtual bool descriptionAvailable() const = 0;
+    virtual void focusDescription() = 0;
+    virtual void setDescriptionWritable(bool writable) = 0;
+    // The purchase history is open and follows the current material.
+    virtual bool purchaseHistoryVisible() const { return false; }
+    virtual void rerunPurchaseHistory() {}
+};
+
+// The rules attached to the raw-material list and to its dependent lists:
+// new codes and defaults, the save test, saving and deleting at once,
+// reloading the dependent lists on every move.
+class MaterialRules : public QObject {
+    Q_OBJECT
+public:
+    MaterialRules(TDM& dm, MaterialScreen& screen, QObject* parent = nullptr);
+
+    bool NovoRegistro() const { return m_novoRegistro; }
+    void clearNovoRegistro() { m_novoRegistro = false; }
+    const QString& PrefixoCodigo() const { return m_prefixoCodigo; }
+    int UltimoNumero() const { return m_ultimoNumero; }
+
+    // Reads the greatest code of the whole table; sets PrefixoCodigo and
+    // returns the numeric part.
+    int UltimoCodigo();
+
+    static QString blankMessage();
+
+    // A walk over many rows (recalculating every price): saves go to the
+    // database inside the walk's own transaction, without re-reading the
+    // list or reloading the dependent lists for each row.
+    void setBulk(bool on) { m_bulk = on; }
+    bool bulk() const { return m_bulk; }
+
+    // Reopens the three dependent lists for the current material.
+    void reloadDependents();
+
+private:
+    void attachMaterials();
+    void attachDependent(ClientDataSet* list, const QString& codeColumn);
+    QString currentCode() const;
+
+    TDM& m_dm;
+    MaterialScreen& m_screen;
+    bool m_novoRegistro = false;
+    QString m_prefixoCodigo;
+    int m_ultimoNumero = 0;
+    bool m_bulk = false;
+};

@@ -1,0 +1,87 @@
+#include "DBMemo.h"
+
+#include "ControlFocus.h"
+#include "data/ClientDataSet.h"
+#include "platform/MessageBoxes.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    m_link.writeText = [this] {
+        if (Field* f = m_link.field())
+            f->setAsString(toPlainText());
+    };
+    connect(&m_link, &FieldLink::dataChange, this, &DBMemo::reload);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_link.setModified(true);
+        emit changed();
+    });
+}
+
+void DBMemo::reload()
+{
+    m_loading = true;
+    Field* f = m_link.field();
+    const QString text = f ? f->asString() : QString();
+    if (text != toPlainText())
+        setPlainText(text);
+    m_loading = false;
+    m_link.setModified(false);
+}
+
+bool DBMemo::startEdit()
+{
+    if (isReadOnly() || !m_link.active())
+        return !isReadOnly();
+    bool editing = false;
+    Guarded([&] { editing = m_link.edit(); });
+    return editing;
+}
+
+void DBMemo::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (m_inside || !ControlFocus::isRealMove(event->reason()))
+        return;
+    m_inside = true;
+    Guarded([this] { emit entered(); });
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!m_inside || !ControlFocus::isRealMove(event->reason()))
+        return;
+    m_inside = false;
+    if (!Guarded([this] { m_link.updateRecord(); })) {
+        m_inside = true;
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+        return;
+    }
+    Guarded([this] { emit exited(); });
+}
+
+void DBMemo::keyPressEvent(QKeyEvent* event)
+{
+    const QString t = event->text();
+    const bool editingKey = (!t.isEmpty() && (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') ||
+                                              t.at(0) == QLatin1Char('\t')) &&
+                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
+                            event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                            event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
+    if (editingKey && !startEdit()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DBMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (startEdit())
+        QPlainTextEdit::insertFromMimeData(source);
+}

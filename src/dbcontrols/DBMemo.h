@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QPlainTextEdit>
+
+class DataSource;
+
+// A multi-line plain-text editor bound to a text column.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source) { m_link.setDataSource(source); }
+    void setDataField(const QString& field) { m_link.setFieldName(field); }
+    FieldLink& link() { return m_link; }
+    QString text() const { return toPlainText(); }
+    void reload();
+
+signals:
+    void entered();
+    void exited();
+    // Every change of the text, by the user or by a reload.
+    void changed();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool startEdit();
+
+    FieldLink m_link;
+    bool m_inside = false;
+    bool m_loading = false;
+};

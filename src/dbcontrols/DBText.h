@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QLabel>
+
+class DataSource;
+
+// A label showing one column of the current row.
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source) { m_link.setDataSource(source); }
+    void setDataField(const QString& field) { m_link.setFieldName(field); }
+    void reload();
+
+private:
+    FieldLink m_link;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Session;
+class TDM;
+
+// What a successful login does to the main window.
+class LoginHost {
+public:
+    virtual ~LoginHost() = default;
+    // Shows the registry, unlocks the buttons and makes "&Fechar" the
+    // window's cancel button.
+    virtual void loginAccepted() = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    // Ends the program.
+    virtual void closeWindow() = 0;
+};
+
+// PainelLogin: the user's name and password, checked against the scrambled
+// forms in USUARIOS, the rights in ACESSO and the user's workstation.
+class LoginPanel : public QFrame {
+    Q_OBJECT
+public:
+    LoginPanel(Session& session, LoginHost& host, QWidget* parent = nullptr);
+    void bind(TDM& dm) { m_dm = &dm; }
+
+    void EfetuaLogin();
+    // The workstation of UsuarioLogado: sets the caption and CodigoEstacao;
+    // returns the DATBASNAM, empty when no workstation was found.
+    QString SelecionaEstacao();
+
+    static QString noWorkstationMessage(const QString& user);
+
+    QLabel* Panel48;
+    QLineEdit* EditNome;
+    QLineEdit* EditSenhaU;
+    QPushButton* BotOkSenha;
+    QPushButton* BotCancSenha;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refuse(const QString& message, QLineEdit* focus);
+
+    Session& m_session;
+    LoginHost& m_host;
+    TDM* m_dm = nullptr;
+};
