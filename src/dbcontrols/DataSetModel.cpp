@@ -1,0 +1,234 @@
+#include "DataSetModel.h"
+
+#include "data/ClientDataSet.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isNumber(ColumnKind kind)
+{
+    return kind == ColumnKind::Integer || kind == ColumnKind::Float;
+}
+
+} // namespace
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSource(DataSource* source)
+{
+    m_source = source;
+}
+
+DataSource* DataSetModel::dataSource() const
+{
+    return m_source;
+}
+
+ClientDataSet* DataSetModel::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+bool DataSetModel::active() const
+{
+    const ClientDataSet* ds = dataSet();
+    return ds && ds->active() && ds->layout();
+}
+
+int DataSetModel::fieldIndex(int column) const
+{
+    if (column < 0 || column >= int(m_fields.size()) || !active())
+        return -1;
+    return m_fields[size_t(column)];
+}
+
+int DataSetModel::displayChars(int column) const
+{
+    const int title = int(m_columns[size_t(column)].title.size());
+    const int field = fieldIndex(column);
+    if (field < 0)
+        return std::max(title, 10);
+    const ColumnInfo& c = dataSet()->layout()->column(field);
+    int chars = 20;
+    switch (c.kind) {
+    case ColumnKind::Text:
+        chars = c.size > 0 ? std::min(c.size, 40) : 20;
+        break;
+    case ColumnKind::Integer:
+        chars = 10;
+        break;
+    case ColumnKind::Float:
+        chars = 12;
+        break;
+    case ColumnKind::Date:
+    case ColumnKind::Time:
+        chars = 10;
+        break;
+    case ColumnKind::DateTime:
+        chars = 19;
+        break;
+    case ColumnKind::Blob:
+    case ColumnKind::Bytes:
+        chars = 30;
+        break;
+    }
+    return std::max(chars, title);
+}
+
+int DataSetModel::maxLength(int column) const
+{
+    const int field = fieldIndex(column);
+    if (field < 0)
+        return 0;
+    const ColumnInfo& c = dataSet()->layout()->column(field);
+    return c.kind == ColumnKind::Text ? c.size : 0;
+}
+
+void DataSetModel::setEditable(bool on)
+{
+    if (m_editable == on)
+        return;
+    m_editable = on;
+    contentsChanged();
+}
+
+bool DataSetModel::columnEditable(int column) const
+{
+    return m_editable && fieldIndex(column) >= 0 && !m_columns[size_t(column)].readOnly;
+}
+
+void DataSetModel::reload()
+{
+    beginResetModel();
+    m_columns.clear();
+    m_fields.clear();
+    ClientDataSet* ds = dataSet();
+    const RowLayout* layout = active() ? ds->layout() : nullptr;
+    if (!m_configured.empty()) {
+        m_columns = m_configured;
+    } else if (layout) {
+        for (const ColumnInfo& c : layout->columns()) {
+            DBGridColumn column;
+            column.field = c.name;
+            column.alignment = isNumber(c.kind) ? Qt::AlignRight : Qt::AlignLeft;
+            m_columns.push_back(column);
+        }
+    }
+    for (DBGridColumn& c : m_columns) {
+        m_fields.push_back(layout ? layout->indexOf(c.field) : -1);
+        if (c.title.isEmpty())
+            c.title = ds ? ds->displayLabel(c.field) : c.field.toUpper();
+    }
+    m_rows = layout ? ds->recordCount() : 0;
+    endResetModel();
+}
+
+void DataSetModel::rowInserted(int row)
+{
+    row = std::clamp(row, 0, m_rows);
+    beginInsertRows(QModelIndex(), row, row);
+    ++m_rows;
+    endInsertRows();
+}
+
+void DataSetModel::rowRemoved(int row)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    --m_rows;
+    endRemoveRows();
+}
+
+void DataSetModel::fieldChanged(int row, int field)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    for (int c = 0; c < int(m_fields.size()); ++c)
+        if (m_fields[size_t(c)] == field)
+            emit dataChanged(index(row, c), index(row, c), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void DataSetModel::contentsChanged()
+{
+    // One notice for the whole table: a view repaints what it shows, it does
+    // not visit the rows.
+    if (m_rows > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+}
+
+void DataSetModel::setCurrentText(int column, const QString& text)
+{
+    const int field = fieldIndex(column);
+    if (field < 0)
+        return;
+    ClientDataSet* ds = dataSet();
+    if (!ds->isEditing())
+        ds->edit();
+    ds->field(field).setAsString(text);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return QVariant();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const int field = fieldIndex(column);
+        if (field < 0)
+            return QVariant();
+        const ClientDataSet* ds = dataSet();
+        return role == Qt::DisplayRole ? ds->displayText(index.row(), field)
+                                       : ds->editText(index.row(), field);
+    }
+    case Qt::TextAlignmentRole:
+        return int(m_columns[size_t(column)].alignment | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < int(m_columns.size()))
+        return m_columns[size_t(section)].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (columnEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const ClientDataSet* ds = dataSet();
+    if (role != Qt::EditRole || !index.isValid() || !columnEditable(index.column()) || !ds ||
+        index.row() != ds->currentIndex())
+        return false;
+    try {
+        setCurrentText(index.column(), value.toString());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
