@@ -84,6 +84,10 @@ void DBComboBox::reload()
 void DBComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
+    if (m_leaving) {
+        m_inside = true; // taken back while being left
+        return;
+    }
     if (m_inside || !ControlFocus::isRealMove(event->reason()))
         return;
     m_inside = true;
@@ -96,12 +100,16 @@ void DBComboBox::focusOutEvent(QFocusEvent* event)
     if (!m_inside || !ControlFocus::isRealMove(event->reason()))
         return;
     m_inside = false;
+    m_leaving = true;
+    // Taking the focus back from here cancels the move, as if the control
+    // had never been left: a refused value keeps the user in the control.
     if (!Guarded([this] { m_link.updateRecord(); })) {
-        m_inside = true;
-        QTimer::singleShot(0, this, [this] { setFocus(); });
+        setFocus(Qt::OtherFocusReason);
+        m_leaving = false;
         return;
     }
     Guarded([this] { emit exited(); });
+    m_leaving = false;
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event)

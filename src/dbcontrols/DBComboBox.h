@@ -46,5 +46,6 @@ private:
     FieldLink m_link;
     bool m_listOnly = false;
     bool m_inside = false;
+    bool m_leaving = false;
     bool m_loading = false;
 };

@@ -47,6 +47,12 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 {
     const bool enteringNow = !m_inside && ControlFocus::isRealMove(event->reason());
     QLineEdit::focusInEvent(event);
+    if (m_leaving) {
+        m_inside = true; // taken back while being left
+        if (!m_link.modified())
+            reload();
+        return;
+    }
     if (!enteringNow)
         return;
     m_inside = true;
@@ -64,14 +70,18 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     if (!m_inside || !ControlFocus::isRealMove(event->reason()))
         return;
     m_inside = false;
+    m_leaving = true;
+    // Taking the focus back from here cancels the move, as if the control
+    // had never been left: a refused value keeps the user in the control.
     if (!Guarded([this] { m_link.updateRecord(); })) {
-        m_inside = true;
-        QTimer::singleShot(0, this, [this] { setFocus(); });
+        setFocus(Qt::OtherFocusReason);
+        m_leaving = false;
         return;
     }
     if (!m_link.modified())
         reload();
     Guarded([this] { emit exited(); });
+    m_leaving = false;
 }
 
 bool DBEdit::isEditingKey(QKeyEvent* event) const

@@ -42,5 +42,6 @@ private:
 
     FieldLink m_link;
     bool m_inside = false;
+    bool m_leaving = false;
     int m_fixedMaxLength = 0;
 };

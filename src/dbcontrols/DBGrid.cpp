@@ -64,7 +64,8 @@ void DBGrid::setDataSource(DataSource* source)
     m_model->setDataSource(source);
     if (source) {
         m_connections << connect(source, &DataSource::dataSetChanged, this, &DBGrid::rebuild);
-        m_connections << connect(source, &DataSource::recordChanged, this, &DBGrid::onRecordChanged);
+        m_connections << connect(source, &DataSource::recordChanged, this,
+                                 &DBGrid::onRecordChanged);
         m_connections << connect(source, &DataSource::stateChanged, this, &DBGrid::onStateChanged);
         m_connections << connect(source, &DataSource::rowInserted, this, &DBGrid::onRowInserted);
         m_connections << connect(source, &DataSource::rowRemoved, this, &DBGrid::onRowRemoved);
@@ -149,8 +150,8 @@ void DBGrid::rebuild()
 
 // ---------------------------------------------------------------- columns and options
 
-int DBGrid::addColumn(const QString& field, const QString& title, int width, Qt::Alignment alignment,
-                      bool readOnly, const QStringList& pickList)
+int DBGrid::addColumn(const QString& field, const QString& title, int width,
+                      Qt::Alignment alignment, bool readOnly, const QStringList& pickList)
 {
     DBGridColumn column;
     column.field = field;
@@ -206,7 +207,8 @@ void DBGrid::applyColumnLayout()
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const DBGridColumn& column = m_model->column(c);
-        setColumnWidth(c, column.width > 0 ? column.width : charWidth * m_model->displayChars(c) + 12);
+        setColumnWidth(c,
+                       column.width > 0 ? column.width : charWidth * m_model->displayChars(c) + 12);
         setColumnHidden(c, m_hidden.contains(c));
     }
 }
@@ -227,10 +229,12 @@ void DBGrid::applyOptions()
 {
     if (!cellEditing())
         closeCellEditor();
-    setSelectionBehavior(m_rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionBehavior(m_rowSelect ? QAbstractItemView::SelectRows
+                                     : QAbstractItemView::SelectItems);
     setTabKeyNavigation(!m_rowSelect);
-    setEditTriggers(cellEditing() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(cellEditing()
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
     m_model->setEditable(cellEditing());
     syncSelection();
 }
@@ -299,6 +303,17 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     syncSelection();
 }
 
+int DBGrid::edgeColumn(bool last) const
+{
+    const int count = m_model->columnCount();
+    for (int i = 0; i < count; ++i) {
+        const int column = last ? count - 1 - i : i;
+        if (!isColumnHidden(column))
+            return column;
+    }
+    return -1;
+}
+
 QModelIndex DBGrid::routeCurrent(const QModelIndex& to)
 {
     if (m_syncing)
@@ -315,7 +330,8 @@ QModelIndex DBGrid::routeCurrent(const QModelIndex& to)
     if (from.isValid() && from.column() != to.column()) {
         if (!Guarded([&] { emit columnExited(from.column()); }))
             return QModelIndex();
-        if (currentIndex() != from)
+        if (currentIndex() != from || to.row() >= m_model->rowCount() ||
+            to.column() >= m_model->columnCount())
             return QModelIndex(); // the handler placed the cursor itself
     }
     if (to.row() == ds->currentIndex())
@@ -358,7 +374,8 @@ QWidget* DBGrid::cellEditor() const
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (trigger == QAbstractItemView::AllEditTriggers ||
-        ((trigger == QAbstractItemView::DoubleClicked || trigger == QAbstractItemView::EditKeyPressed) &&
+        ((trigger == QAbstractItemView::DoubleClicked ||
+          trigger == QAbstractItemView::EditKeyPressed) &&
          editTriggers().testFlag(trigger)))
         return startEditing(index, QString(), false);
     return QTableView::edit(index, trigger, event);
@@ -521,6 +538,26 @@ void DBGrid::gridKey(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (!tabKeyNavigation() || !current.isValid() ||
+            (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+            break;
+        // Past the last cell an editable grid adds a row; otherwise, and
+        // before the first cell, the focus moves on instead of wrapping round.
+        const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        const int edgeRow = forward ? rows - 1 : 0;
+        if (current.row() != edgeRow || current.column() != edgeColumn(forward))
+            break;
+        if (forward && cellEditing() && active) {
+            appendAtEnd();
+            setCurrentColumn(edgeColumn(false));
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    }
     case Qt::Key_F2:
         if (cellEditing()) {
             startEditing(current, QString(), false);
@@ -604,7 +641,8 @@ bool DBGrid::editorEvent(QWidget* editor, QEvent* event)
         enterGrid();
         return false;
     case QEvent::FocusOut:
-        if (ControlFocus::isRealMove(static_cast<QFocusEvent*>(event)->reason()) && !ownsFocusWidget())
+        if (ControlFocus::isRealMove(static_cast<QFocusEvent*>(event)->reason()) &&
+            !ownsFocusWidget())
             leaveGrid();
         return false;
     default:
@@ -721,6 +759,9 @@ void DBGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     enterGrid();
+    // A click beside the cells while editing: the keys still belong to the cell.
+    if (QWidget* editor = cellEditor())
+        editor->setFocus();
 }
 
 void DBGrid::focusOutEvent(QFocusEvent* event)

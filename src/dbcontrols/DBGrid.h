@@ -20,11 +20,12 @@ class QKeyEvent;
 // record as the grid's current row, both ways. In an editable grid typing
 // edits the cell (an implicit Edit of the record), Enter, Tab or leaving the
 // cell writes the text into the record, moving to another row posts it,
-// Down past the last row appends a row and Insert inserts one, Ctrl+Delete
+// Down or Tab past the last row appends a row and Insert inserts one, Ctrl+Delete
 // deletes the record after "Delete record?", Esc closes the cell editor and
 // then discards the pending change, and a new row left untouched is dropped
 // when the user leaves it or the grid.
-class DBGrid : public QTableView {
+class DBGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
@@ -109,6 +110,7 @@ private:
     void applyOptions();
     void syncCurrent();
     void syncSelection();
+    int edgeColumn(bool last) const; // first or last shown column
     QModelIndex routeCurrent(const QModelIndex& to);
 
     bool runKeyHook(QKeyEvent* event);

@@ -7,7 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 // Set once the editor holds the cell's text; from then on the grid decides
 // what the editor shows, so a repaint of the row cannot wipe typed text.

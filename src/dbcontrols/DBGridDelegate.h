@@ -8,7 +8,8 @@ class DBGrid;
 // opens a text or drop-down editor, and leaves the editing keys and the
 // focus changes of the editor to the grid, which writes the text into the
 // row itself.
-class DBGridDelegate : public QStyledItemDelegate {
+class DBGridDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     explicit DBGridDelegate(DBGrid* grid);

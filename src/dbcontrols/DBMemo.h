@@ -35,5 +35,6 @@ private:
 
     FieldLink m_link;
     bool m_inside = false;
+    bool m_leaving = false;
     bool m_loading = false;
 };

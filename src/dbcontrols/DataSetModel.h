@@ -14,7 +14,8 @@ class DataSource;
 // so a list of any size opens at once. Row n of the model is record n + 1 of
 // the dataset. The dataset's notices reach the model through its grid, which
 // forwards them in the order they came.
-class DataSetModel : public QAbstractTableModel {
+class DataSetModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit DataSetModel(QObject* parent = nullptr);

@@ -7,7 +7,8 @@
 // A selection model that lets its owner decide every change of the current
 // cell before it happens: the owner can refuse the move or send it to
 // another cell.
-class GridSelectionModel : public QItemSelectionModel {
+class GridSelectionModel : public QItemSelectionModel
+{
     Q_OBJECT
 public:
     explicit GridSelectionModel(QAbstractItemModel* model, QObject* parent = nullptr);

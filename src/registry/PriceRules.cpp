@@ -29,9 +29,11 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
             m_panel.DBCBUnid->setFocus(Qt::TabFocusReason);
             return;
         }
-        if (Price::custoAbaixoDoMinimo(m_panel.DBEdit2->text())) {
+        // The cost as entered, at full precision (the editor now shows it rounded).
+        const QString entered = m_dm.Componentes->fieldByName(QStringLiteral("CUSTOUNITR")).text();
+        if (Price::custoAbaixoDoMinimo(entered)) {
             MessageBoxes::current().show(Price::mensagemCustoMinimo());
-            QTimer::singleShot(0, m_panel.DBEdit2, [this] { m_panel.DBEdit2->setFocus(Qt::OtherFocusReason); });
+            m_panel.DBEdit2->setFocus(Qt::OtherFocusReason);
             return;
         }
         CalculaPreco();

@@ -1,0 +1,265 @@
+#include "ProgramFixture.h"
+#include "Accounts.h"
+#include "platform/OperatingSystem.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBNavigator.h"
+
+#include <QtTest>
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    static QString caption(const QString& user, const QString& station)
+    {
+        return QStringLiteral("  CAD. DE MATÉRIAS PRIMAS  -  Usuário: \"%1\"   Estação: %2").arg(user, station);
+    }
+
+private slots:
+    void activationShowsOnlyTheLoginPanel()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        QVERIFY(!p.registry()->isVisible());
+        QCOMPARE(p.login()->geometry(), QRect(152, 109, 331, 130));
+        QVERIFY(p.login()->EditNome->hasFocus());
+        QCOMPARE(p.login()->EditNome->text(), OperatingSystem::logonName());
+        QCOMPARE(p.form->cancelButton(), p.login()->BotCancSenha);
+        QVERIFY(!p.registry()->DBNavigator1->isEnabled());
+        QVERIFY(!p.registry()->DBEdit1->isEnabled());
+        for (QPushButton* b : {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotItens})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(p.dm->Componentes->active());
+        QVERIFY(p.dm->TipoRec->active());
+        QVERIFY(p.registry()->DBCBUnidVenda->count() >= 10);
+        QCOMPARE(p.registry()->DBCBLista->count(), 14);
+        QVERIFY(p.registry()->DBComboBox4->count() > 5);
+        QVERIFY(!p.dm->Unidades->active());
+        QCOMPARE(p.login()->Panel48->text(), QStringLiteral("Identificação do Usuário"));
+        QCOMPARE(p.login()->EditSenhaU->echoMode(), QLineEdit::Password);
+        QVERIFY(!p.form->Timer1->isActive());
+        QCOMPARE(p.form->Timer1->interval(), 3000);
+        QCOMPARE(p.form->Timer3->interval(), 2000);
+        QVERIFY(p.boxes.shown().isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("empty name") << "" << "1234" << "Não foi informado o Nome do Usuário." << "EditNome";
+        QTest::newRow("unknown name") << "FULANO" << "1234" << "Usuário FULANO não autorizado" << "EditNome";
+        QTest::newRow("wrong password") << "DEMO" << "4321" << "Senha incorreta. Tente novamente." << "EditSenhaU";
+        QTest::newRow("password longer than 6") << "DEMO" << "1234567" << "Senha incorreta. Tente novamente."
+                                                << "EditSenhaU";
+        QTest::newRow("no right to the program") << "SEMACESSO" << "1234" << "Usuário SEMACESSO não autorizado"
+                                                 << "EditNome";
+        QTest::newRow("name of 32 characters") << QString(32, QLatin1Char('A')) << "1234"
+                                               << QStringLiteral("Usuário %1 não autorizado").arg(QString(32, QLatin1Char('A')))
+                                               << "EditNome";
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ProgramFixture p;
+        Accounts::addUser(p.db.check(), {QStringLiteral("SEMACESSO"), QStringLiteral("1234"), false, true, {}});
+        QVERIFY(p.start());
+        p.typeLogin(name, password);
+        if (name.isEmpty())
+            p.login()->EditNome->clear();
+        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+        QCOMPARE(p.boxes.texts(), QStringList{message});
+        QTRY_VERIFY(p.form->findChild<QLineEdit*>(focus)->hasFocus());
+        QVERIFY(p.login()->isVisible());
+        QVERIFY(!p.registry()->isVisible());
+        QCOMPARE(p.login()->EditNome->text(), name);
+        QCOMPARE(p.login()->EditSenhaU->text(), password);
+        QVERIFY(!p.dm->Usuarios->active());
+    }
+
+    void success()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        // lower case: name and password are upper-cased before scrambling
+        p.typeLogin(QStringLiteral("demo"), QStringLiteral("1234"));
+        QTest::keyClick(p.login()->EditSenhaU, Qt::Key_Return);
+        QVERIFY(p.boxes.shown().isEmpty());
+        QVERIFY(p.registry()->isVisible());
+        QVERIFY(!p.login()->isVisible());
+        QCOMPARE(p.form->windowTitle(), caption(QStringLiteral("DEMO"), QStringLiteral("01")));
+        QCOMPARE(p.form->session().UsuarioLogado, QStringLiteral("DEMO"));
+        QCOMPARE(p.form->session().CodigoEstacao, QStringLiteral("01"));
+        QVERIFY(p.form->session().AcessoFinanceiro);
+        QCOMPARE(p.login()->EditSenhaU->text(), QString());
+        QCOMPARE(p.form->cancelButton(), p.registry()->BotFecharComp);
+        QVERIFY(p.registry()->DBNavigator1->isEnabled());
+        QVERIFY(p.registry()->DBEdit1->isEnabled());
+        QTRY_VERIFY(p.registry()->DBEdit1->hasFocus());
+        for (QPushButton* b : {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotPesqcomp,
+                               p.registry()->BotIncompat, p.registry()->BitBtnUltimaCompra, p.registry()->BotItens,
+                               p.registry()->BotFichaTec, p.registry()->BotExcipienteUsado,
+                               p.registry()->botsinonimos, p.registry()->BotmEq})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(!p.registry()->BotAvisos->isVisible());
+    }
+
+    void financialRight()
+    {
+        ProgramFixture p;
+        Accounts::addUser(p.db.check(), {QStringLiteral("Balcao"), QStringLiteral("abc"), true, false, {}});
+        Accounts::addWorkstation(p.db.check(), {QStringLiteral("07"), QStringLiteral("balcao")});
+        QVERIFY(p.loggedIn(QStringLiteral("balcao"), QStringLiteral("ABC")));
+        QVERIFY(!p.form->session().AcessoFinanceiro);
+        QCOMPARE(p.form->windowTitle(), caption(QStringLiteral("BALCAO"), QStringLiteral("07")));
+    }
+
+    void nameWithAQuoteFindsItsWorkstation()
+    {
+        ProgramFixture p;
+        Accounts::addUser(p.db.check(), {QStringLiteral("O'HARA"), QStringLiteral("12"), true, true, {}});
+        Accounts::addWorkstation(p.db.check(), {QStringLiteral("09"), QStringLiteral("O'Hara")});
+        QVERIFY(p.loggedIn(QStringLiteral("o'hara"), QStringLiteral("12")));
+        QCOMPARE(p.form->windowTitle(), caption(QStringLiteral("O'HARA"), QStringLiteral("09")));
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from ESTACOES")).toInt(), 2);
+    }
+
+    void withoutWorkstationTheProgramEnds()
+    {
+        ProgramFixture p;
+        Accounts::addUser(p.db.check(), {QStringLiteral("SOLTO"), QStringLiteral("1"), true, true, {}});
+        QVERIFY(p.start());
+        p.typeLogin(QStringLiteral("solto"), QStringLiteral("1"));
+        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+        QCOMPARE(p.boxes.texts().size(), 2);
+        QCOMPARE(p.boxes.texts().at(0),
+                 QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário \"SOLTO\". \r\r"
+                                "Causas prováveis: \r\r  1) Na tabela \"Estacoes.db\" não foi incluída uma estação "
+                                "para o usuário \"SOLTO\".\r     Obs: Criar também a área de trabalho física (pasta "
+                                "C:\\Torvanex\\InterfacXX) para este usuário.\r  --> Favor contactar o suporte "
+                                "técnico da ZENIQ SISTEMAS <--"));
+        QCOMPARE(p.boxes.texts().at(1), QStringLiteral("Não foi identificada uma área de trabalho para o usuáro SOLTO"));
+        QTRY_VERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active()); // FormClose ran
+    }
+
+    void workstationWithoutDataFolderEndsToo()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("update ESTACOES set DATBASNAM = null"));
+        QVERIFY(p.start());
+        p.typeLogin(QStringLiteral("DEMO"), QStringLiteral("1234"));
+        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Não foi identificada uma área de trabalho para o usuáro DEMO")});
+        QTRY_VERIFY(!p.form->isVisible());
+    }
+
+    void escapeOnTheLoginPanelEndsTheProgram()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        QTest::keyClick(p.login()->EditNome, Qt::Key_Escape);
+        QTRY_VERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active());
+        QVERIFY(!p.dm->TipoRec->active());
+    }
+
+    void enterInTheNameMovesToThePassword()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        p.login()->EditNome->clear();
+        QTest::keyClicks(p.login()->EditNome, QStringLiteral("demo"));
+        QTest::keyClick(p.login()->EditNome, Qt::Key_Return);
+        QTRY_VERIFY(p.login()->EditSenhaU->hasFocus());
+        QCOMPARE(p.login()->EditNome->text(), QStringLiteral("DEMO"));
+        QVERIFY(p.boxes.shown().isEmpty());
+    }
+
+    void rightClickInTheEditorsNamesTheSubject()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), p.login()->EditSenhaU->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(p.login()->EditSenhaU, &event);
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"));
+    }
+
+    void missingConfigurationEndsBeforeAnyConnection()
+    {
+        ProgramFixture p({}, false);
+        QVERIFY(p.form->terminated());
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral(
+                                      "Arquivo TORVANEX.INI não encontrado. Execute o programa Quimbrel.exe para criá-lo.")});
+    }
+
+    void badColourIsReportedAndStartUpGoesOn()
+    {
+        ProgramFixture p({{ConfigFile::CorDeFundo, QStringLiteral("azul")}});
+        QVERIFY(!p.form->terminated());
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("'azul' is not a valid integer value")});
+        QVERIFY(p.start());
+    }
+
+    void colourAndValidityFromTheConfiguration_data()
+    {
+        QTest::addColumn<QString>("validade");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("form") << "Da Forma Farmaceutica" << false << "";
+        QTest::newRow("days") << "Do Componente em dias" << true << "dias";
+        QTest::newRow("empty") << "" << true << "meses";
+        QTest::newRow("other") << "da forma farmaceutica" << true << "meses";
+    }
+    void colourAndValidityFromTheConfiguration()
+    {
+        QFETCH(QString, validade);
+        QFETCH(bool, shown);
+        QFETCH(QString, unit);
+        ProgramFixture p({{ConfigFile::ValidadeManipulado, validade}, {ConfigFile::CorDeFundo, QStringLiteral("$0000FF00")}});
+        QVERIFY(p.loggedIn());
+        QCOMPARE(p.registry()->DBEditValidadeProdManip->isVisible(), shown);
+        QCOMPARE(p.registry()->LabelValidade->isVisible(), shown);
+        if (shown)
+            QCOMPARE(p.registry()->Label8->text(), unit);
+        QCOMPARE(p.registry()->colour(), 0x00FF00);
+        QCOMPARE(p.registry()->palette().color(QPalette::Window), QColor(0, 255, 0));
+        // the double click cycles the panel's colour: configured, face, white, grey-blue, face
+        const QPoint background(300, 580);
+        QVERIFY(!p.registry()->childAt(background));
+        const qint32 expected[] = {WindowsColour::ButtonFace, WindowsColour::White, WindowsColour::GreyBlue,
+                                   WindowsColour::ButtonFace};
+        for (qint32 colour : expected) {
+            QTest::mouseDClick(p.registry(), Qt::LeftButton, {}, background);
+            QCOMPARE(p.registry()->colour(), colour);
+        }
+    }
+
+    void locksDoNotCount()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.form->BloqueiaBotoes();
+        p.form->BloqueiaBotoes();
+        QVERIFY(!p.registry()->BotItens->isEnabled());
+        p.form->LiberaBotoes();
+        QVERIFY(p.registry()->BotItens->isEnabled());
+        QVERIFY(p.registry()->BotFecharComp->isEnabled());
+    }
+
+    void closeButtonEndsTheProgram()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        QTest::keyClick(p.registry()->DBEdit1, Qt::Key_Escape);
+        QTRY_VERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

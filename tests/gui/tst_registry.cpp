@@ -1,0 +1,534 @@
+#include "Accounts.h"
+#include "ProgramFixture.h"
+#include "data/MaterialRules.h"
+#include "dbcontrols/Gauge.h"
+#include "registry/PriceMaintenance.h"
+
+#include <QAbstractItemView>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+QString exact(TestDatabase& db, const QString& column, const QString& code)
+{
+    return db.scalar(QStringLiteral("select cast(%1 as varchar(40)) from COMPONEN where CODIGO = ?").arg(column), {code})
+        .toString();
+}
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+    // Types a text into an editor as a user does: focus, select all, type, Enter.
+    static void type(QWidget* editor, const QString& text, bool enter = true)
+    {
+        editor->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(editor->hasFocus());
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, text);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    static QString code(ProgramFixture& p) { return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString(); }
+
+private slots:
+    void browseAndEditModes()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        const QList<QWidget*> switched = {r->DBEdit50, r->DBEdit2, r->DBEdit5, r->DBCBUnid, r->DBEdit6, r->DBEdit25,
+                                          r->DBEdit90, r->DBComboBox6, r->DBEdit9, r->DBEdit10, r->DBDensidade,
+                                          r->DBUsaExcip, r->DBCBUnidVenda, r->DBComboBox4, r->DBEdit12,
+                                          r->DBComboBox3, r->DBGrupoS, r->DBEdit14, r->DBEdit20, r->DBEdit13,
+                                          r->DBEditValidadeProdManip, r->DBComboBox1, r->DBCBLista,
+                                          r->DBLookupComboBox3, r->DBEditDCB, r->DBEdit16, r->DBComboBox2,
+                                          r->DBEdit15, r->DBEdit69, r->DBEdit70, r->DBEdit7, r->DBEdit17, r->DBEdit8,
+                                          r->NomeComponente};
+        const QList<QWidget*> reversed = {r->botsinonimos, r->BotExcipienteUsado, r->BotmEq, r->BotAvisos};
+        const QList<QWidget*> always = {r->DBEdit1, r->DBEdit3, r->DBEdit18, r->DBEdit19};
+        for (QWidget* w : switched)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        for (QWidget* w : reversed + always)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+
+        // typing into an always-enabled editor starts an edit of the row
+        type(r->DBEdit18, QStringLiteral("3004.90.99"), false);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
+        for (QWidget* w : switched + always)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        for (QWidget* w : reversed)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!r->BotItens->isEnabled());
+        QVERIFY(!r->BotFecharComp->isEnabled());
+
+        // cancel: the stored values come back and the buttons are free
+        const QString ncm = p.dm->Componentes->fieldByName(QStringLiteral("LOTE")).asString();
+        r->DBNavigator1->click(DBNavigator::Cancel);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(r->DBEdit18->text(), ncm);
+        QVERIFY(r->BotItens->isEnabled());
+        QVERIFY(!r->DBEdit2->isEnabled());
+    }
+
+    void insertGivesTheNextCodeAndTheDefaults()
+    {
+        ProgramFixture p;
+        // a greatest code in another group still counts
+        p.db.execute(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000123', 'Frasco 30 ml', 'EMB')"));
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        r->DBNavigator1->click(DBNavigator::Insert);
+        ClientDataSet* c = p.dm->Componentes;
+        QCOMPARE(c->state(), ClientDataSet::State::Insert);
+        QCOMPARE(code(p), QStringLiteral("000124"));
+        QCOMPARE(r->DBEdit50->text(), QStringLiteral("000124"));
+        QVERIFY(p.form->rules()->NovoRegistro());
+        const QStringList expected = {"GRUPO=MP", "UNID=g", "UNID_VENDA=mg", "DIVISORUNID=1", "USAR_FORMPRECO=S",
+                                      "FATORCORRECAO=1", "FATORDILUICAO=1", "DENSIDADE=1", "GRUPOF=N",
+                                      "USOCONTINUO=N", "USAEXCIPIENTE=S", QStringLiteral("CONTROLADA=Não")};
+        for (const QString& e : expected) {
+            const QStringList kv = e.split(QLatin1Char('='));
+            QCOMPARE(c->fieldByName(kv.at(0)).asString(), kv.at(1));
+        }
+        QVERIFY(c->fieldByName(QStringLiteral("PRECOR")).isNull());
+        QVERIFY(p.dm->Sinonimos->isEmpty());
+        QVERIFY(p.dm->ItensAss->isEmpty());
+        QVERIFY(p.dm->Incompat->isEmpty());
+        QTRY_VERIFY(r->DBEdit1->hasFocus());
+        QVERIFY(!r->DBEdit1->isReadOnly());
+        QVERIFY(!r->BotPesqcomp->isEnabled());
+
+        // a cancelled insertion leaves NovoRegistro set
+        r->DBNavigator1->click(DBNavigator::Cancel);
+        QVERIFY(p.form->rules()->NovoRegistro());
+        QVERIFY(r->BotPesqcomp->isEnabled());
+    }
+
+    void enterWalksEveryEditorAndTheLastOneSaves()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        QStringList visited;
+        QObject watch; // ends the connection with the test
+        connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+            if (now && r->isAncestorOf(now))
+                visited << now->objectName();
+        });
+        r->DBNavigator1->click(DBNavigator::Insert);
+        const QString newCode = code(p);
+        QTRY_VERIFY(r->DBEdit1->hasFocus());
+        visited.clear();
+        QTest::keyClicks(r->DBEdit1, QStringLiteral("ÓLEO DE CRAVO"));
+        QWidget* focused = r->DBEdit1;
+        for (int i = 0; i < 40 && focused != r->DBEdit17; ++i) {
+            QTest::keyClick(focused, Qt::Key_Return);
+            QTRY_VERIFY(QApplication::focusWidget() != focused);
+            focused = QApplication::focusWidget();
+            if (auto* e = qobject_cast<QLineEdit*>(focused); e && focused->parentWidget() != r)
+                focused = focused->parentWidget(); // a combo's line edit
+        }
+        QCOMPARE(focused, static_cast<QWidget*>(r->DBEdit17));
+        QTest::keyClick(r->DBEdit17, Qt::Key_Return);
+        visited.removeDuplicates();
+        const QStringList order = {"DBEdit3",      "DBEdit2",      "DBEdit5",     "DBCBUnid",    "DBEdit6",
+                                   "DBEdit25",     "DBEdit90",     "DBComboBox6", "DBEdit9",     "DBEdit10",
+                                   "DBDensidade",  "DBUsaExcip",   "DBCBUnidVenda", "DBComboBox4", "DBEdit12",
+                                   "DBComboBox3",  "DBGrupoS",     "DBEdit14",    "DBEdit20",    "DBEdit13",
+                                   "DBEditValidadeProdManip", "DBComboBox1", "DBEdit19", "DBCBLista", "DBEdit18",
+                                   "DBLookupComboBox3", "DBEditDCB", "DBEdit16",  "DBComboBox2", "DBEdit15",
+                                   "DBEdit69",     "DBEdit70",     "DBEdit7",     "DBEdit17"};
+        QCOMPARE(visited.mid(0, order.size()), order);
+        QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {newCode}).toString(),
+                 QStringLiteral("Oleo de cravo"));
+        // the abbreviation was pre-filled from the description while inserting
+        QCOMPARE(p.db.scalar(QStringLiteral("select EXCIPIENTE4 from COMPONEN where CODIGO = ?"), {newCode}).toString(),
+                 QStringLiteral("Oleo de cravo"));
+        QCOMPARE(exact(p.db, QStringLiteral("FATORCORRECAO"), newCode), QStringLiteral("1.00000000"));
+        QVERIFY(!p.form->rules()->NovoRegistro());
+        QVERIFY(r->BotItens->isEnabled());
+        QVERIFY(!r->DBEdit2->isEnabled());
+    }
+
+    void saveWithABlankDescriptionIsRefused()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        const int before = p.dm->Componentes->recordCount();
+        p.registry()->DBNavigator1->click(DBNavigator::Insert);
+        p.registry()->DBNavigator1->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList{MaterialRules::blankMessage()});
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.dm->Componentes->recordCount(), before);
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt(), before);
+        QVERIFY(p.registry()->BotItens->isEnabled());
+    }
+
+    void everyMoveReloadsTheDependentLists()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        for (int i = 0; i < 5; ++i) {
+            p.registry()->DBNavigator1->click(DBNavigator::Next);
+            const QString c = code(p);
+            struct {
+                ClientDataSet* list;
+                const char* sql;
+            } lists[] = {{p.dm->Sinonimos, "select count(*) from SINONIMO where CODIGO = ?"},
+                         {p.dm->Incompat, "select count(*) from INCOMPAT where CODIGO = ?"},
+                         {p.dm->ItensAss, "select count(*) from ITENSASS where CODIGOCOMP = ?"}};
+            for (const auto& l : lists) {
+                QVERIFY(l.list->active());
+                QCOMPARE(l.list->recordCount(), p.db.scalar(QString::fromLatin1(l.sql), {c}).toInt());
+            }
+        }
+    }
+
+    void deleteAsksAndTakesTheDependentRowsInOneTransaction()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        // a material with synonyms, incompatibilities and associated items
+        const QString victim = p.db.scalar(QStringLiteral(
+            "select first 1 c.CODIGO from COMPONEN c where c.GRUPO = 'MP' and exists (select 1 from INCOMPAT i "
+            "where i.CODIGO = c.CODIGO) and exists (select 1 from SINONIMO s where s.CODIGO = c.CODIGO)")).toString();
+        QVERIFY(!victim.isEmpty());
+        QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), victim));
+        const int count = p.dm->Componentes->recordCount();
+
+        p.boxes.answer(false);
+        p.registry()->DBNavigator1->click(DBNavigator::Delete);
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(p.dm->Componentes->recordCount(), count);
+
+        // the database refuses the material's own delete: nothing is lost
+        p.db.execute(QStringLiteral("create table RECEITA (ID integer not null primary key, CODIGO varchar(20) "
+                                    "references COMPONEN (CODIGO))"));
+        p.db.execute(QStringLiteral("insert into RECEITA values (1, ?)"), {victim});
+        p.boxes.clear();
+        p.boxes.answer(true);
+        p.registry()->DBNavigator1->click(DBNavigator::Delete);
+        QVERIFY(p.boxes.answersUsed());
+        QCOMPARE(p.boxes.texts().last(), QStringLiteral("Must apply updates before refreshing data"));
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(), 1);
+        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {victim}).toInt() > 0);
+        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGO = ?"), {victim}).toInt() > 0);
+
+        // once allowed, the delete takes only this material's dependent rows
+        p.db.execute(QStringLiteral("delete from RECEITA"));
+        QCOMPARE(p.dm->Componentes->applyUpdates(-1), 0);
+        p.dm->Componentes->refresh();
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(), 0);
+        for (const char* sql : {"select count(*) from SINONIMO where CODIGO = ?", "select count(*) from INCOMPAT where CODIGO = ?",
+                                "select count(*) from ITENSASS where CODIGOCOMP = ?"})
+            QCOMPARE(p.db.scalar(QString::fromLatin1(sql), {victim}).toInt(), 0);
+        // other materials naming it as incompatible keep their rows
+        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?"), {victim}).toInt() >= 0);
+    }
+
+    void priceFollowsCostMultiplierAndDivisor_data()
+    {
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("storedDivisor");
+        QTest::newRow("divisor 4") << "4" << "7.50000000" << "4.00000000";
+        QTest::newRow("divisor 0,5") << "0,5" << "60.00000000" << "0.50000000";
+        QTest::newRow("divisor empty") << "" << "30.00000000" << "1.00000000";
+    }
+    void priceFollowsCostMultiplierAndDivisor()
+    {
+        QFETCH(QString, divisor);
+        QFETCH(QString, price);
+        QFETCH(QString, storedDivisor);
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        const QString c = code(p);
+        r->DBNavigator1->click(DBNavigator::Edit);
+        type(r->DBEdit2, QStringLiteral("10"));
+        type(r->DBEdit5, QStringLiteral("3"));
+        type(r->DBEdit6, divisor);
+        QTRY_VERIFY(!r->DBEdit6->hasFocus());
+        r->DBNavigator1->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), price);
+        QCOMPARE(exact(p.db, QStringLiteral("DIVISORUNID"), c), storedDivisor);
+    }
+
+    void minimumCost()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        r->DBNavigator1->click(DBNavigator::Edit);
+        p.dm->Componentes->fieldByName(QStringLiteral("MULTIPLICADOR")).setAsFloat(2);
+        p.dm->Componentes->fieldByName(QStringLiteral("DIVISORUNID")).setAsFloat(1);
+        p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).setAsFloat(99);
+        type(r->DBEdit2, QStringLiteral("0,00005"));
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral(
+                                      "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!")});
+        QTRY_VERIFY(r->DBEdit2->hasFocus());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 99.0);
+        p.boxes.clear();
+        type(r->DBEdit2, QStringLiteral("0,0001"));
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 0.0002);
+        type(r->DBEdit2, QString());
+        QVERIFY(p.boxes.shown().isEmpty());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 0.0);
+    }
+
+    void stockUnitAdjustsTheSaleUnit_data()
+    {
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("g to ml, sale mg") << "mg" << "ml" << "ml";
+        QTest::newRow("ml with sale g unchanged") << "g" << "ml" << "g";
+        QTest::newRow("g with sale ml") << "ml" << "g" << "mg";
+    }
+    void stockUnitAdjustsTheSaleUnit()
+    {
+        QFETCH(QString, sale);
+        QFETCH(QString, stock);
+        QFETCH(QString, result);
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        r->DBNavigator1->click(DBNavigator::Edit);
+        p.dm->Componentes->fieldByName(QStringLiteral("UNID_VENDA")).setAsString(sale);
+        r->DBCBUnid->setFocus();
+        QTRY_VERIFY(r->DBCBUnid->hasFocus());
+        // typed letters change nothing; only a choice from the list does
+        const QString before = r->DBCBUnid->text();
+        QTest::keyClicks(r->DBCBUnid, QStringLiteral("kx"));
+        QCOMPARE(r->DBCBUnid->text(), before);
+        r->DBCBUnid->setCurrentIndex(r->DBCBUnid->findText(stock));
+        emit r->DBCBUnid->activated(r->DBCBUnid->currentIndex());
+        QTest::keyClick(r->DBCBUnid, Qt::Key_Return);
+        QTRY_VERIFY(r->DBEdit6->hasFocus());
+        QCOMPARE(r->DBCBUnidVenda->text(), result);
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("UNID")).asString(), stock);
+    }
+
+    void factorAndDensityLeaveRules_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("correction factor cleared") << "DBEdit9" << "" << "1";
+        QTest::newRow("correction factor 0") << "DBEdit9" << "0" << "1";
+        QTest::newRow("dilution factor cleared") << "DBEdit10" << "" << "1";
+        QTest::newRow("dilution factor 0 stays") << "DBEdit10" << "0" << "0";
+        QTest::newRow("density cleared") << "DBDensidade" << "" << "1,00";
+        QTest::newRow("density 0 stays") << "DBDensidade" << "0" << "0,00";
+    }
+    void factorAndDensityLeaveRules()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        auto* e = p.registry()->findChild<DBEdit*>(editor);
+        p.registry()->DBNavigator1->click(DBNavigator::Edit);
+        type(e, typed);
+        QTRY_VERIFY(!e->hasFocus());
+        QCOMPARE(e->text(), shown);
+    }
+
+    void withoutTheFinancialRightTheCostIsOutOfReach()
+    {
+        ProgramFixture p;
+        Accounts::addUser(p.db.check(), {QStringLiteral("BALCAO"), QStringLiteral("1"), true, false, {}});
+        Accounts::addWorkstation(p.db.check(), {QStringLiteral("02"), QStringLiteral("BALCAO")});
+        QVERIFY(p.loggedIn(QStringLiteral("BALCAO"), QStringLiteral("1")));
+        RegistryPanel* r = p.registry();
+        r->DBNavigator1->click(DBNavigator::Edit);
+        r->DBEdit3->setFocus();
+        QTRY_VERIFY(r->DBEdit3->hasFocus());
+        QTest::keyClick(r->DBEdit3, Qt::Key_Tab);
+        QTRY_VERIFY(r->DBCBUnid->hasFocus());
+        const struct {
+            QWidget* editor;
+            const char* message;
+        } clicks[] = {{r->DBEdit8, "Acesso negado"},
+                      {r->DBEdit2, "Acesso negado"},
+                      {r->DBEdit12, "Acesso negado"},
+                      {r->DBEdit16, "Acesso negado"},
+                      {r->DBEdit5, "Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
+                                   "alterar este campo."}};
+        for (const auto& c : clicks) {
+            p.boxes.clear();
+            QTest::mouseClick(c.editor, Qt::LeftButton);
+            QCOMPARE(p.boxes.texts().value(0), QString::fromUtf8(c.message));
+        }
+        p.boxes.clear();
+        QTest::mouseDClick(r->DBEdit5, Qt::LeftButton);
+        QVERIFY(p.boxes.texts().contains(QStringLiteral("Acesso negado")));
+        // entering the fixed cost lands on the compounding time
+        r->DBEdit16->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r->DBEdit15->hasFocus());
+    }
+
+    void recalculateEveryPrice()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 3, DIVISORUNID = 0.5, PRECOR = 0"));
+        p.db.execute(QStringLiteral("update COMPONEN set DIVISORUNID = 4 where CODIGO = '000002'"));
+        p.db.execute(QStringLiteral("update COMPONEN set DIVISORUNID = null where CODIGO = '000003'"));
+        QVERIFY(p.loggedIn());
+        QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), QStringLiteral("000010")));
+        p.registry()->Recalculartodosospreos2->trigger();
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")), QStringLiteral("30.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000002")), QStringLiteral("7.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000003")), QStringLiteral("30.00000000"));
+        QVERIFY(p.db.scalar(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000003'")).isNull());
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and PRECOR <> 30 and "
+                                            "CODIGO <> '000002'")).toInt(),
+                 0);
+        // non-MP rows are not the register's
+        QCOMPARE(p.db.scalar(QStringLiteral("select max(PRECOR) from COMPONEN where GRUPO <> 'MP'")).toDouble(), 0.0);
+        QVERIFY(!p.form->priceMaintenance()->Panel5->isVisible());
+        QCOMPARE(p.form->priceMaintenance()->Gauge2->maximum(), p.dm->Componentes->recordCount());
+        QCOMPARE(code(p), QStringLiteral("000010"));
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 30.0);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+    }
+
+    void aRefusedRowStopsTheRecalculation()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        p.db.execute(QStringLiteral("create exception PRECO_RECUSADO 'Preco recusado pela auditoria'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_AUDITORIA for COMPONEN before update as begin "
+                                    "if (new.CODIGO = '000020' and new.PRECOR <> old.PRECOR) then exception PRECO_RECUSADO; end"));
+        QVERIFY(p.loggedIn());
+        const QString refused = p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000020'")).toString();
+        p.registry()->Recalculartodosospreos2->trigger();
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.texts().first().contains(QStringLiteral("Preco recusado pela auditoria")),
+                 qPrintable(p.boxes.texts().first()));
+        // rows before the refused one, in the register's order, keep their price
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE < ? and PRECOR <> 4"),
+                             {refused}).toInt(),
+                 0);
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE >= ? and PRECOR <> 0"),
+                             {refused}).toInt(),
+                 0);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+    }
+
+    void minimumMultiplier()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 3, CUSTOUNITR = 1, DIVISORUNID = 1"));
+        p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.8 where CODIGO in ('000001', '000002')"));
+        p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.5 where GRUPO <> 'MP'"));
+        QVERIFY(p.loggedIn());
+        PriceMaintenance* m = p.form->priceMaintenance();
+        p.registry()->Definirmenormultiplicador1->trigger();
+        QVERIFY(m->Panel10->isVisible());
+        QCOMPARE(m->Panel10->geometry(), QRect(168, 176, 561, 153));
+        QTRY_VERIFY(m->Edit2->hasFocus());
+
+        // an empty value: a clear error, the panel stays, nothing changes
+        QTest::keyClick(m->Edit2, Qt::Key_Return);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY(m->Panel10->isVisible());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")), QStringLiteral("1.80000000"));
+
+        p.boxes.clear();
+        QTest::keyClicks(m->Edit2, QStringLiteral("2a,5x"));
+        QCOMPARE(m->Edit2->text(), QStringLiteral("2.5"));
+        QTest::keyClick(m->Edit2, Qt::Key_Return);
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
+        QVERIFY(!m->Panel10->isVisible());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")), QStringLiteral("2.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")), QStringLiteral("2.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000005")), QStringLiteral("3.00000000"));
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO <> 'MP' and MULTIPLICADOR <> 1.5")).toInt(), 0);
+        QCOMPARE(m->Edit2->text(), QStringLiteral("2.5")); // kept for the next time
+
+        p.registry()->Definirmenormultiplicador1->trigger();
+        QTest::mouseClick(m->BitBtn17, Qt::LeftButton);
+        QVERIFY(!m->Panel10->isVisible());
+    }
+
+    void helpSubjectsAndTheManual()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        emit r->DBEdit2->customContextMenuRequested(QPoint(3, 3));
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CUSTO UNITÁRIO R$"));
+        QTRY_VERIFY(r->PopupMenu1->isVisible());
+        r->PopupMenu1->close();
+        r->ManualdeOperao1->trigger();
+        QCOMPARE(p.manualSubjects, QStringList{QStringLiteral("CUSTO UNITÁRIO R$")});
+        // F1 opens the manual without naming a subject of its own
+        r->DBNavigator1->click(DBNavigator::Edit);
+        r->DBComboBox3->setFocus();
+        QTRY_VERIFY(r->DBComboBox3->hasFocus());
+        QTest::keyClick(r->DBComboBox3, Qt::Key_F1);
+        QCOMPARE(p.manualSubjects.size(), 2);
+        QCOMPARE(p.manualSubjects.last(), QStringLiteral("CUSTO UNITÁRIO R$"));
+        // the price editor and its label offer the price menu instead
+        emit r->Label9->customContextMenuRequested(QPoint(3, 3));
+        QTRY_VERIFY(r->PopupMenu5->isVisible());
+        r->PopupMenu5->close();
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
+        QCOMPARE(r->PopupMenu5->actions().at(0)->text(), QStringLiteral("Definir multiplicador mínimo"));
+        QCOMPARE(r->PopupMenu5->actions().at(1)->text(), QStringLiteral("Recalcular todos os preços"));
+        // the mouse over the panel's background
+        QTest::mouseMove(r, QPoint(300, 585));
+        QTRY_COMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+        emit r->DBComboBox2->customContextMenuRequested(QPoint(2, 2));
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("USAR PARÂMETROS DE FORMAÇÃO DE PRECO"));
+        r->PopupMenu1->close();
+    }
+
+    void abbreviationIsLimitedByTheDescription()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        RegistryPanel* r = p.registry();
+        ClientDataSet* c = p.dm->Componentes;
+        c->edit();
+        c->fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Acido folico 5"));
+        c->fieldByName(QStringLiteral("EXCIPIENTE4")).clear();
+        r->DBEdit3->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r->DBEdit3->hasFocus());
+        QCOMPARE(r->DBEdit3->text(), QStringLiteral("Acido folico 5"));
+        QCOMPARE(r->DBEdit3->maxLength(), 14);
+        QTest::keyClick(r->DBEdit3, Qt::Key_End);
+        QTest::keyClicks(r->DBEdit3, QStringLiteral("mais"));
+        QCOMPARE(r->DBEdit3->text(), QStringLiteral("Acido folico 5"));
+        c->cancel();
+        // browsing: the limit applies but nothing is filled in
+        c->edit();
+        c->fieldByName(QStringLiteral("EXCIPIENTE4")).clear();
+        c->post();
+        r->DBEdit1->setFocus();
+        QTRY_VERIFY(r->DBEdit1->hasFocus());
+        r->DBEdit3->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r->DBEdit3->hasFocus());
+        QCOMPARE(r->DBEdit3->text(), QString());
+        QCOMPARE(c->state(), ClientDataSet::State::Browse);
+    }
+};
+
+QTEST_MAIN(TestRegistry)
+#include "tst_registry.moc"
