@@ -381,7 +381,13 @@ void ClientDataSet::checkBrowseMode()
 
 void ClientDataSet::scrollTo(int index)
 {
+    // A new row left untouched disappears here; a target below it moves
+    // up with the rest of the rows.
+    const int before = int(m_rows.size());
+    const int placeholder = m_current;
     checkBrowseMode();
+    if (int(m_rows.size()) < before && index > placeholder)
+        --index;
     if (m_rows.empty()) {
         m_eof = m_bof = true;
         return;
@@ -460,9 +466,10 @@ void ClientDataSet::edit()
     fire(afterEdit);
 }
 
-void ClientDataSet::insertRow(int at)
+void ClientDataSet::insertRow(bool atEnd)
 {
     checkBrowseMode();
+    const int at = atEnd || m_rows.empty() ? int(m_rows.size()) : m_current;
     fire(beforeInsert);
     fire(beforeScroll);
     Entry e;
@@ -484,13 +491,13 @@ void ClientDataSet::insertRow(int at)
 void ClientDataSet::insert()
 {
     requireActive();
-    insertRow(m_rows.empty() ? 0 : m_current);
+    insertRow(false);
 }
 
 void ClientDataSet::append()
 {
     requireActive();
-    insertRow(int(m_rows.size()));
+    insertRow(true);
 }
 
 bool ClientDataSet::post()

@@ -192,7 +192,7 @@ private:
     void requireActive() const;
     void setState(State s);
     void scrollTo(int index);
-    void insertRow(int at);
+    void insertRow(bool atEnd);
     void notifyReset();
     void notifyRecord(int column = -1);
     void notifyState();

@@ -1,6 +1,7 @@
 #include "Columns.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include <cmath>
@@ -88,7 +89,10 @@ qint64 encodeFixed(const ColumnInfo& c, const QVariant& v)
         double d = v.toDouble();
         if (c.scale >= 0) {
             // An exact decimal reaches us through a double: snap it to its scale.
-            const double factor = std::pow(10.0, c.scale);
+            static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                            1e14, 1e15, 1e16, 1e17, 1e18};
+            const double factor = c.scale <= 18 ? powers[c.scale] : std::pow(10.0, c.scale);
             d = std::round(d * factor) / factor;
         }
         std::memcpy(&raw, &d, 8);
@@ -161,47 +165,53 @@ Row Row::blank(const RowLayout& layout)
 
 Row Row::fromValues(const RowLayout& layout, const std::vector<QVariant>& values)
 {
+    // Every row of a fetch passes here: the head and the texts are built in
+    // buffers kept between calls and copied into a row of the exact size,
+    // so a row costs one allocation, not one per text.
+    thread_local std::vector<char> head;
+    thread_local std::vector<char> texts;
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     const int n = layout.count();
-    QByteArray texts[64];
-    std::vector<QByteArray> many;
-    QByteArray* text = texts;
-    if (layout.variableCount() > 64) {
-        many.resize(size_t(layout.variableCount()));
-        text = many.data();
-    }
-    int textBytes = 0;
-    for (int i = 0; i < n; ++i) {
-        if (layout.isVariable(i) && values[size_t(i)].isValid() && !values[size_t(i)].isNull()) {
-            const int slot = layout.variableSlot(i);
-            text[slot] = encodeVariable(layout.column(i), values[size_t(i)]);
-            textBytes += int(text[slot].size());
-        }
-    }
-    Row row;
-    row.m_data = QByteArray(textStart(layout) + textBytes, '\0');
-    char* d = row.m_data.data();
-    quint32 offset = 0;
-    int slot = 0;
+    head.assign(size_t(textStart(layout)), '\0');
+    texts.clear();
+    char* h = head.data();
+    const auto setOffset = [&](int slot, size_t offset) {
+        const quint32 o = quint32(offset);
+        std::memcpy(h + offsetsStart(layout) + 4 * slot, &o, 4);
+    };
     for (int i = 0; i < n; ++i) {
         const QVariant& v = values[size_t(i)];
         const bool null = !v.isValid() || v.isNull();
         if (null)
-            setBit(row.m_data, 0, i, true);
-        if (layout.isVariable(i))
+            h[i / 8] = char(h[i / 8] | (1 << (i % 8)));
+        if (!layout.isVariable(i)) {
+            if (!null) {
+                const qint64 raw = encodeFixed(layout.column(i), v);
+                std::memcpy(h + fixedStart(layout) + 8 * layout.fixedSlot(i), &raw, 8);
+            }
             continue;
-        if (!null) {
-            const qint64 raw = encodeFixed(layout.column(i), v);
-            std::memcpy(d + fixedStart(layout) + 8 * layout.fixedSlot(i), &raw, 8);
+        }
+        setOffset(layout.variableSlot(i), texts.size());
+        if (null)
+            continue;
+        if (v.typeId() == QMetaType::QString && layout.column(i).kind != ColumnKind::Bytes) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            const size_t at = texts.size();
+            texts.resize(at + size_t(utf8.requiredSpace(text.size())));
+            const char* end = utf8.appendToBuffer(texts.data() + at, text);
+            texts.resize(size_t(end - texts.data()));
+        } else {
+            const QByteArray bytes = encodeVariable(layout.column(i), v);
+            texts.insert(texts.end(), bytes.cbegin(), bytes.cend());
         }
     }
-    for (slot = 0; slot < layout.variableCount(); ++slot) {
-        std::memcpy(d + offsetsStart(layout) + 4 * slot, &offset, 4);
-        if (!text[slot].isEmpty()) {
-            std::memcpy(d + textStart(layout) + offset, text[slot].constData(), size_t(text[slot].size()));
-            offset += quint32(text[slot].size());
-        }
-    }
-    std::memcpy(d + offsetsStart(layout) + 4 * slot, &offset, 4);
+    setOffset(layout.variableCount(), texts.size());
+    Row row;
+    row.m_data = QByteArray(qsizetype(head.size() + texts.size()), Qt::Uninitialized);
+    char* d = row.m_data.data();
+    std::memcpy(d, head.data(), head.size());
+    if (!texts.empty())
+        std::memcpy(d + head.size(), texts.data(), texts.size());
     return row;
 }
 

@@ -238,7 +238,7 @@ end)"),
     c.execute(QStringLiteral(
                   "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS) "
                   "select b.COMPONENTE, a.CODIGO, mod(cast(a.CODIGO as integer), 9) + 1, b.UNID, "
-                  "iif(mod(cast(a.CODIGO as integer), 2) = 0, 'Tudo', 'Componente'), b.CODIGO "
+                  "cast(iif(mod(cast(a.CODIGO as integer), 2) = 0, 'Tudo', 'Componente') as varchar(10)), b.CODIGO "
                   "from COMPONEN a join COMPONEN b on b.CODIGO = lpad(mod(cast(a.CODIGO as integer) + cast(? as integer) - 4, cast(? as integer)) + 1, 6, '0') "
                   "where mod(cast(a.CODIGO as integer), 4) = 0 and a.GRUPO = 'MP' and b.CODIGO <> a.CODIGO"),
               {n, n});
