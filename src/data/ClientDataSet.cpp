@@ -646,16 +646,20 @@ int ClientDataSet::applyUpdates(int maxErrors)
                     change = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update,
                               e.row, e.original};
                 }
-                const bool atomic = bool(m_provider->beforeApply);
+                // A change with statements of its own succeeds or fails with them.
+                const bool atomic = m_provider->atomic(change);
+                const auto run = [connection](const char* sql) {
+                    SqlConnection::exec(connection->cachedPrepare(QString::fromLatin1(sql)));
+                };
                 try {
                     if (atomic)
-                        connection->execute(QStringLiteral("SAVEPOINT TVX_CHANGE"));
+                        run("SAVEPOINT TVX_CHANGE");
                     m_provider->apply(*m_layout, change);
                     if (atomic)
-                        connection->execute(QStringLiteral("RELEASE SAVEPOINT TVX_CHANGE"));
+                        run("RELEASE SAVEPOINT TVX_CHANGE");
                 } catch (const AppError& e) {
                     if (atomic)
-                        connection->execute(QStringLiteral("ROLLBACK TO SAVEPOINT TVX_CHANGE"));
+                        run("ROLLBACK TO SAVEPOINT TVX_CHANGE");
                     failed[i] = true;
                     ++errors;
                     m_applyErrors << e.message();

@@ -89,9 +89,8 @@ qint64 encodeFixed(const ColumnInfo& c, const QVariant& v)
         double d = v.toDouble();
         if (c.scale >= 0) {
             // An exact decimal reaches us through a double: snap it to its scale.
-            static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                            1e14, 1e15, 1e16, 1e17, 1e18};
+            static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
             const double factor = c.scale <= 18 ? powers[c.scale] : std::pow(10.0, c.scale);
             d = std::round(d * factor) / factor;
         }

@@ -105,15 +105,22 @@ DataSetProvider::DataSetProvider(const QString& objectName, SqlDataSet* query, U
 
 QString DataSetProvider::tableName() const
 {
-    return SelectText::parse(m_query->commandText()).table;
+    // Parsed once per command text: every statement of an apply asks.
+    if (m_parsedText != m_query->commandText() || m_parsedTable.isNull()) {
+        m_parsedText = m_query->commandText();
+        m_parsedTable = SelectText::parse(m_parsedText).table;
+        if (m_parsedTable.isNull())
+            m_parsedTable = QStringLiteral("");
+    }
+    return m_parsedTable;
 }
 
 const DataSetProvider::TableInfo& DataSetProvider::tableInfo() const
 {
     const QString table = tableName();
-    const QString key = m_query->connection()->database() + QLatin1Char('\n') + table;
-    if (m_tableInfo && m_tableInfoKey == key)
+    if (m_tableInfo && m_tableInfoTable == table && m_tableInfoDatabase == m_query->connection()->database())
         return *m_tableInfo;
+    const QString key = m_query->connection()->database() + QLatin1Char('\n') + table;
     auto& cache = tableCache();
     auto found = cache.find(key);
     if (found == cache.end()) {
@@ -137,7 +144,8 @@ const DataSetProvider::TableInfo& DataSetProvider::tableInfo() const
         found = cache.insert(key, info);
     }
     m_tableInfo = std::static_pointer_cast<TableInfo>(found.value());
-    m_tableInfoKey = key;
+    m_tableInfoTable = table;
+    m_tableInfoDatabase = m_query->connection()->database();
     return *m_tableInfo;
 }
 
@@ -313,24 +321,28 @@ DataSetProvider::Statement DataSetProvider::statementFor(const RowLayout& layout
         s.sql = QStringLiteral("delete from %1 where %2").arg(table, whereClause(layout, change.original, s.values));
         break;
     }
+    // Asking the server how many rows a statement touched costs a round trip
+    // of its own; a key-only statement returns the key in the same one.
+    if (change.kind != RowChange::Insert && m_mode == UpdateMode::KeyOnly && !m_keys.isEmpty()) {
+        s.sql += QStringLiteral(" returning ") + m_keys.first();
+        s.returnsKey = true;
+    }
     return s;
 }
 
 void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
 {
-    const Statement s = statementFor(layout, change);
-    if (s.sql.isEmpty() && !beforeApply)
-        return;
-    if (s.sql.isEmpty()) {
-        beforeApply(*m_query->connection(), layout, change);
-        return;
-    }
     SqlConnection* c = m_query->connection();
-    if (beforeApply)
+    if (atomic(change))
         beforeApply(*c, layout, change);
+    const Statement s = statementFor(layout, change);
+    if (s.sql.isEmpty())
+        return;
     QSqlQuery& q = c->cachedPrepare(s.sql);
     SqlConnection::exec(q, s.values);
-    if (change.kind != RowChange::Insert && q.numRowsAffected() == 0)
+    const bool found = change.kind == RowChange::Insert ||
+                       (s.returnsKey ? q.next() && !q.value(0).isNull() : q.numRowsAffected() > 0);
+    if (!found)
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"),
                             QStringLiteral("EDatabaseError"));
 }

@@ -78,6 +78,9 @@ public:
     struct Statement {
         QString sql;
         QVariantList values;
+        // The row is found by its key: the statement returns the key of the
+        // row it changed, null when there was none.
+        bool returnsKey = false;
     };
     Statement statementFor(const RowLayout& layout, const RowChange& change) const;
 
@@ -88,6 +91,12 @@ public:
     // same transaction (deleting a row's dependent rows with it). When set,
     // each change and its statements succeed or fail together.
     std::function<void(SqlConnection&, const RowLayout&, const RowChange&)> beforeApply;
+    // The kinds of change beforeApply is for; others are sent alone.
+    QList<RowChange::Kind> beforeApplyKinds = {RowChange::Insert, RowChange::Update, RowChange::Delete};
+    bool atomic(const RowChange& change) const
+    {
+        return beforeApply && beforeApplyKinds.contains(change.kind);
+    }
 
     QString tableName() const;
 
@@ -104,5 +113,8 @@ private:
     UpdateMode m_mode;
     QStringList m_keys;
     mutable std::shared_ptr<TableInfo> m_tableInfo;
-    mutable QString m_tableInfoKey;
+    mutable QString m_tableInfoTable;
+    mutable QString m_tableInfoDatabase;
+    mutable QString m_parsedText;
+    mutable QString m_parsedTable;
 };

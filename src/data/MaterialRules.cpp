@@ -67,11 +67,14 @@ void MaterialRules::reloadDependents()
         ClientDataSet* list;
         const QString& sql;
     } lists[] = {{m_dm.Incompat, kIncompatSql}, {m_dm.ItensAss, kItensAssSql}, {m_dm.Sinonimos, kSinonimosSql}};
-    for (const auto& l : lists) {
-        l.list->close();
-        l.list->setCommandText(l.sql, params);
-        l.list->open();
-    }
+    // One transaction for the three reads: each of its own costs round trips.
+    m_dm.sqlcon1->inTransaction([&] {
+        for (const auto& l : lists) {
+            l.list->close();
+            l.list->setCommandText(l.sql, params);
+            l.list->open();
+        }
+    });
 }
 
 void MaterialRules::attachMaterials()
@@ -161,10 +164,9 @@ void MaterialRules::attachMaterials()
     // Deleting a material takes its synonyms, incompatibilities and
     // associated items with it, in the same transaction as its own delete,
     // so a refused delete leaves all of them in place.
+    m_dm.Componentes->provider()->beforeApplyKinds = {RowChange::Delete};
     m_dm.Componentes->provider()->beforeApply = [](SqlConnection& connection, const RowLayout& layout,
                                                    const RowChange& change) {
-        if (change.kind != RowChange::Delete)
-            return;
         const QVariant code = change.original.value(layout, layout.indexOf(QStringLiteral("CODIGO")));
         for (const char* sql : {"delete from Sinonimo where Codigo = ?", "delete from Incompat where Codigo = ?",
                                 "delete from ItensAss where CodigoComp = ?"}) {

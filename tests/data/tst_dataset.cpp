@@ -223,7 +223,7 @@ private slots:
         change.row = change.original;
         change.row.setValue(*m->layout(), m->layout()->indexOf("COMPONENTE"), QStringLiteral("D'água"));
         const auto s = m->provider()->statementFor(*m->layout(), change);
-        QCOMPARE(s.sql, QStringLiteral("update COMPONEN set COMPONENTE = ? where CODIGO = ?"));
+        QCOMPARE(s.sql, QStringLiteral("update COMPONEN set COMPONENTE = ? where CODIGO = ? returning CODIGO"));
         QCOMPARE(s.values, (QVariantList{QStringLiteral("D'água"), QStringLiteral("000001")}));
     }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class MaterialRules;
+class TDM;
+
+// Recalculates the sale price of every raw material of the list: cost times
+// multiplier, divided by the unit divisor when it is above 1. Every row is
+// edited and saved through the list, so the record rules run; the saves go
+// to the database inside one transaction as the walk advances, and the list
+// is re-read once at the end. A row the database refuses stops the walk:
+// the rows before it keep their new price, and its error is returned.
+namespace PriceRecalculation {
+
+struct Progress {
+    std::function<void(int total)> started;
+    std::function<void(int done)> advanced; // after each row
+};
+
+// Returns the error of a refused row, or an empty text.
+QString run(TDM& dm, MaterialRules& rules, const Progress& progress = {});
+
+} // namespace PriceRecalculation
