@@ -1,9 +1,9 @@
 #include "PriceMaintenance.h"
 
-#include "Price.h"
 #include "RegistryPanel.h"
 #include "data/DataModules.h"
 #include "data/MaterialRules.h"
+#include "data/PriceRecalculation.h"
 #include "dbcontrols/Gauge.h"
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
@@ -116,59 +116,29 @@ void PriceMaintenance::aplicaMinimo()
 
 bool PriceMaintenance::recalculaTodos()
 {
-    ClientDataSet* c = m_dm.Componentes;
-    c->checkBrowseMode();
-    const QString remembered = c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("CODIGO")).asString();
-    const int count = c->recordCount();
     Gauge2->setMinValue(0);
-    Gauge2->setMaxValue(std::max(count, 1));
     Gauge2->setProgress(0);
     Panel5->setGeometry(kBounds);
     Panel5->raise();
     Panel5->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
+    PriceRecalculation::Progress progress;
+    progress.started = [this](int total) {
+        Gauge2->setMaxValue(std::max(total, 1));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    progress.advanced = [this](int done) {
+        Gauge2->setProgress(done);
+        // The window keeps painting; clicks wait for the end of the walk.
+        if (done % 101 == 0)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     QString error;
-    m_rules.setBulk(true);
-    c->disableControls();
     try {
-        m_dm.sqlcon1->inTransaction([&] {
-            const int custo = c->layout()->indexOf(QStringLiteral("CUSTOUNITR"));
-            const int mult = c->layout()->indexOf(QStringLiteral("MULTIPLICADOR"));
-            const int divisor = c->layout()->indexOf(QStringLiteral("DIVISORUNID"));
-            for (int rec = 1; rec <= count; ++rec) {
-                Gauge2->addProgress(1);
-                if (rec % 101 == 0)
-                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                c->moveTo(rec);
-                c->edit();
-                const double price = Price::recalcula(c->field(custo).asFloat(), c->field(mult).asFloat(),
-                                                      c->field(divisor).asFloat());
-                c->fieldByName(QStringLiteral("PRECOR")).setAsFloat(price);
-                try {
-                    c->post();
-                } catch (const AppError& e) {
-                    // Rows before this one keep their new price: the walk's
-                    // transaction commits them.
-                    error = e.message();
-                    c->cancelUpdates();
-                    return;
-                }
-            }
-        });
+        error = PriceRecalculation::run(m_dm, m_rules, progress);
     } catch (...) {
-        m_rules.setBulk(false);
-        c->enableControls();
         Panel5->hide();
         throw;
     }
-    m_rules.setBulk(false);
-    c->enableControls();
-    c->refresh();
-    if (!remembered.isEmpty())
-        c->locate(QStringLiteral("CODIGO"), remembered);
-    else
-        m_rules.reloadDependents();
     Panel5->hide();
     if (!error.isEmpty()) {
         MessageBoxes::current().show(error, MessageBoxes::Icon::Error);
