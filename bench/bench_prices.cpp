@@ -5,8 +5,8 @@
 // material (post, apply, re-read) against one bare re-read of the list.
 //
 //   bench_prices <label>=<server/port:path> ...
-#include "data/ClientDataSet.h"
 #include "data/CentralConnection.h"
+#include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/MaterialRules.h"
 #include "data/PriceRecalculation.h"
@@ -93,10 +93,11 @@ Figures measure(const QString& database)
     for (int rec = 1; rec <= sample; ++rec) {
         c->moveTo(rec);
         c->edit();
-        c->fieldByName(QStringLiteral("PRECOR")).setAsFloat(
-            Price::recalcula(c->fieldByName(QStringLiteral("CUSTOUNITR")).asFloat(),
-                             c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(),
-                             c->fieldByName(QStringLiteral("DIVISORUNID")).asFloat()) + 1);
+        c->fieldByName(QStringLiteral("PRECOR"))
+            .setAsFloat(Price::recalcula(c->fieldByName(QStringLiteral("CUSTOUNITR")).asFloat(),
+                                         c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(),
+                                         c->fieldByName(QStringLiteral("DIVISORUNID")).asFloat()) +
+                        1);
         c->post(); // AfterPost: apply, then refresh
     }
     f.literal = seconds(t) / sample * f.rows;
@@ -151,8 +152,8 @@ int main(int argc, char* argv[])
         try {
             const Figures f = measure(arg.mid(eq + 1));
             std::printf("%-10d %10.2f %12.2f %14.0f %11.0fx %9.2fx %12.1f %12.1f %9.2fx\n", f.rows, f.walk,
-                        f.floor, f.literal, f.literal / f.walk, f.walk / f.floor, f.save * 1000, f.bare * 1000,
-                        f.save / f.bare);
+                        f.floor, f.literal, f.literal / f.walk, f.walk / f.floor, f.save * 1000,
+                        f.bare * 1000, f.save / f.bare);
             std::fflush(stdout);
         } catch (const AppError& e) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(arg), qPrintable(e.message()));

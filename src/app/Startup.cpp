@@ -3,6 +3,7 @@
 #include "TFormCadCaps.h"
 #include "data/CentralConnection.h"
 #include "data/DataModules.h"
+#include "manual/TForm2.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ int Ovirant(QApplication& app)
     std::unique_ptr<TDM2> dm2;
     try {
         dm = std::make_unique<TDM>(ip);
+        // The manual window comes next in the start-up order. It keeps nothing
+        // between openings (each opening makes its own), so this one goes at once.
+        {
+            TForm2 manual(*dm, QString());
+        }
         dm2 = std::make_unique<TDM2>(ip);
     } catch (const StartupFailure& failure) {
         MessageBoxes::current().show(failure.message, MessageBoxes::Icon::Error);

@@ -4,6 +4,7 @@
 #include "data/MaterialRules.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBNavigator.h"
+#include "manual/TForm2.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OperatingSystem.h"
 #include "registry/PriceMaintenance.h"
@@ -24,8 +25,8 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormCadCaps"));
     setWindowTitle(QStringLiteral("  Cadastro de Matérias Primas"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
 
     m_registry = new RegistryPanel(m_session, this);
@@ -66,16 +67,26 @@ void TFormCadCaps::createSidePanels()
         const char* name;
         QRect bounds;
     } panels[] = {
-        {"pnlTabelaComp", {5, 68, 769, 483}},         {"PainelPesqComp", {13, 72, 548, 464}},
-        {"PainelPesqSino", {107, 80, 366, 321}},      {"Panel9", {61, 97, 641, 98}},
-        {"PainelAlteraDescricao", {85, 105, 642, 169}}, {"PainelSinonimos", {55, 130, 439, 235}},
-        {"PainelItens", {72, 136, 633, 361}},         {"PainelOpCompItens", {144, 88, 414, 314}},
-        {"PainelIncompat", {72, 136, 633, 361}},      {"PainelOpCompIncom", {144, 88, 414, 314}},
-        {"PainelExcipienteUsado", {120, 102, 373, 251}}, {"PainelFichaTecnica", {12, 72, 761, 385}},
-        {"PainelMiliEquivalente", {322, 93, 231, 117}}, {"PainelDCB", {12, 68, 760, 471}},
-        {"pnl_UltimaCompra", {252, 105, 525, 375}},   {"PanelPesqFabric", {144, 88, 414, 314}},
-        {"PainelEspecificacoes", {15, 78, 745, 447}}, {"PainelManual", {12, 72, 761, 385}},
-        {"MediaPlayer1", {12, 72, 253, 30}},          {"PainelAguarde", {250, 250, 300, 60}},
+        {"pnlTabelaComp", {5, 68, 769, 483}},
+        {"PainelPesqComp", {13, 72, 548, 464}},
+        {"PainelPesqSino", {107, 80, 366, 321}},
+        {"Panel9", {61, 97, 641, 98}},
+        {"PainelAlteraDescricao", {85, 105, 642, 169}},
+        {"PainelSinonimos", {55, 130, 439, 235}},
+        {"PainelItens", {72, 136, 633, 361}},
+        {"PainelOpCompItens", {144, 88, 414, 314}},
+        {"PainelIncompat", {72, 136, 633, 361}},
+        {"PainelOpCompIncom", {144, 88, 414, 314}},
+        {"PainelExcipienteUsado", {120, 102, 373, 251}},
+        {"PainelFichaTecnica", {12, 72, 761, 385}},
+        {"PainelMiliEquivalente", {322, 93, 231, 117}},
+        {"PainelDCB", {12, 68, 760, 471}},
+        {"pnl_UltimaCompra", {252, 105, 525, 375}},
+        {"PanelPesqFabric", {144, 88, 414, 314}},
+        {"PainelEspecificacoes", {15, 78, 745, 447}},
+        {"PainelManual", {12, 72, 761, 385}},
+        {"MediaPlayer1", {12, 72, 253, 30}},
+        {"PainelAguarde", {250, 250, 300, 60}},
     };
     for (const auto& p : panels) {
         auto* f = new QFrame(m_registry);
@@ -210,6 +221,8 @@ void TFormCadCaps::abreManual()
 {
     if (manualOpener)
         manualOpener(m_session.AssuntoAjuda);
+    else if (m_dm)
+        TForm2::abre(*m_dm, m_session.AssuntoAjuda, this);
 }
 
 void TFormCadCaps::closeEvent(QCloseEvent* event)

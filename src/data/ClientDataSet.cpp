@@ -98,7 +98,8 @@ double Field::asFloat() const
     if (info().kind == ColumnKind::Text || info().kind == ColumnKind::Blob) {
         double d = 0;
         if (!parseNumber(v.toString(), ClientDataSet::locale(), d))
-            throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            throw ConversionError(
+                QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
     }
     return v.toDouble();
@@ -643,8 +644,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
                     change = {RowChange::Delete, Row(), m_deleted[size_t(p.deleted)].original};
                 } else {
                     const Entry& e = m_rows[size_t(p.row)];
-                    change = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update,
-                              e.row, e.original};
+                    change = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update, e.row,
+                              e.original};
                 }
                 // A change with statements of its own succeeds or fails with them.
                 const bool atomic = m_provider->atomic(change);
@@ -862,7 +863,8 @@ bool ClientDataSet::hasField(const QString& name) const
 Field ClientDataSet::fieldByName(const QString& name)
 {
     if (!m_layout)
-        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+        throw DataSetError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
     const int i = m_layout->indexOf(name);
     if (i < 0)
         throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
@@ -976,8 +978,7 @@ QString ClientDataSet::editText(int row, int column) const
 
 // ---------------------------------------------------------------- DataSource
 
-DataSource::DataSource(const QString& objectName, ClientDataSet* dataSet, QObject* parent)
-    : QObject(parent)
+DataSource::DataSource(const QString& objectName, ClientDataSet* dataSet, QObject* parent) : QObject(parent)
 {
     setObjectName(objectName);
     setDataSet(dataSet);

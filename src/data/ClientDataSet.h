@@ -188,7 +188,11 @@ private:
         quint64 sequence;
     };
 
-    void fire(const Event& event) { if (event) event(*this); }
+    void fire(const Event& event)
+    {
+        if (event)
+            event(*this);
+    }
     void requireActive() const;
     void setState(State s);
     void scrollTo(int index);
@@ -244,8 +248,8 @@ public:
     void runUpdateHandlers();
 
 signals:
-    void dataSetChanged();             // opened, closed, re-read
-    void recordChanged(int column);    // current record moved (-1) or one column changed
+    void dataSetChanged();          // opened, closed, re-read
+    void recordChanged(int column); // current record moved (-1) or one column changed
     void stateChanged();
     void rowInserted(int row);
     void rowRemoved(int row);

@@ -248,8 +248,8 @@ void Row::setValue(const RowLayout& layout, int column, const QVariant& value)
     std::vector<QVariant> values(size_t(layout.count()));
     for (int i = 0; i < layout.count(); ++i)
         values[size_t(i)] = i == column ? value : this->value(layout, i);
-    QByteArray deferred = m_data.isEmpty() ? QByteArray()
-                                           : m_data.mid(layout.flagBytes(), layout.flagBytes());
+    QByteArray deferred =
+        m_data.isEmpty() ? QByteArray() : m_data.mid(layout.flagBytes(), layout.flagBytes());
     *this = fromValues(layout, values);
     if (!deferred.isEmpty()) {
         std::memcpy(m_data.data() + layout.flagBytes(), deferred.constData(), size_t(deferred.size()));

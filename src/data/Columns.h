@@ -13,8 +13,8 @@ enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes 
 struct ColumnInfo {
     QString name; // upper case, as the server reports it
     ColumnKind kind = ColumnKind::Text;
-    int size = 0;    // characters of a text column
-    int scale = -1;  // decimal places of an exact decimal; -1 for a float
+    int size = 0;   // characters of a text column
+    int scale = -1; // decimal places of an exact decimal; -1 for a float
     bool required = false;
     bool deferred = false; // a blob fetched only when it is read
 };

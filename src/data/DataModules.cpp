@@ -21,8 +21,8 @@ const QString TDM2::DcbSql = QStringLiteral(
     "CODIGO from DCB order by DESCRICAO");
 
 Chain TDM::chain(SqlConnection* connection, const QString& queryName, const QString& providerName,
-                 const QString& dataSetName, const QString& sourceName, const QString& sql,
-                 Mode mode, const QStringList& keys)
+                 const QString& dataSetName, const QString& sourceName, const QString& sql, Mode mode,
+                 const QStringList& keys)
 {
     Chain c;
     c.query = new SqlDataSet(queryName, connection, sql, this);
@@ -40,8 +40,8 @@ TDM::TDM(const QString& ip, QObject* parent) : QObject(parent)
     tutorialConnection = new SqlConnection(QStringLiteral("SQLConnection1"), this);
     tutorialConnection->setDatabase(SystemFolder::localPath(ManualDatabasePath));
 
-    auto c = chain(sqlcon1, "SQLDS_Componen", "DSP_Componen", "Componentes", "DS_Componentes",
-                   ComponentesSql, Mode::KeyOnly, {"CODIGO"});
+    auto c = chain(sqlcon1, "SQLDS_Componen", "DSP_Componen", "Componentes", "DS_Componentes", ComponentesSql,
+                   Mode::KeyOnly, {"CODIGO"});
     Componentes = c.dataSet;
     DS_Componentes = c.source;
     for (const char* f : {"CUSTOUNITUS", "CUSTOUNITR", "PRECOUS", "DENSIDADE"})
@@ -140,7 +140,8 @@ TDM2::TDM2(const QString& ip, QObject* parent) : QObject(parent)
 
     auto* q = new SqlDataSet(QStringLiteral("SQLDS_Listas"), SQLConnection1,
                              QStringLiteral("select LISTA, REGULAMENTACAO from LISTAS order by LISTA"), this);
-    auto* p = new DataSetProvider(QStringLiteral("DSP_Listas"), q, Mode::KeyOnly, {QStringLiteral("LISTA")}, this);
+    auto* p =
+        new DataSetProvider(QStringLiteral("DSP_Listas"), q, Mode::KeyOnly, {QStringLiteral("LISTA")}, this);
     Listas = new ClientDataSet(QStringLiteral("Listas"), p, this);
 
     q = new SqlDataSet(QStringLiteral("SQLDS_DCB"), SQLConnection1, DcbSql, this);

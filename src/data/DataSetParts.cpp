@@ -79,8 +79,8 @@ QVariant bindValue(const ColumnInfo& c, const QVariant& v)
 
 } // namespace
 
-SqlDataSet::SqlDataSet(const QString& objectName, SqlConnection* connection,
-                       const QString& commandText, QObject* parent)
+SqlDataSet::SqlDataSet(const QString& objectName, SqlConnection* connection, const QString& commandText,
+                       QObject* parent)
     : QObject(parent), m_connection(connection), m_commandText(commandText)
 {
     setObjectName(objectName);
@@ -169,7 +169,8 @@ void DataSetProvider::fetch(std::shared_ptr<const RowLayout>& layout, std::vecto
                 for (int i = 0; i < select.items.size(); ++i) {
                     const auto& item = select.items.at(i);
                     if (info.blobs.contains(item.name)) {
-                        items << QStringLiteral("IIF(%1 IS NULL, 0, 1) AS %2").arg(item.expression, item.name);
+                        items
+                            << QStringLiteral("IIF(%1 IS NULL, 0, 1) AS %2").arg(item.expression, item.name);
                         deferred.insert(i);
                     } else {
                         items << item.expression;
@@ -235,9 +236,9 @@ QVariant DataSetProvider::fetchBlob(const RowLayout& layout, const Row& original
         conditions << QStringLiteral("%1 = ?").arg(key);
         values << original.value(layout, k);
     }
-    const QString sql = QStringLiteral("select %1 from %2 where %3")
-                            .arg(layout.column(column).name, tableName(),
-                                 conditions.join(QStringLiteral(" and ")));
+    const QString sql =
+        QStringLiteral("select %1 from %2 where %3")
+            .arg(layout.column(column).name, tableName(), conditions.join(QStringLiteral(" and ")));
     const QVariant v = m_query->connection()->scalar(sql, values);
     return toColumnValue(layout.column(column), v);
 }
@@ -248,8 +249,7 @@ bool DataSetProvider::updatable(const RowLayout& layout, int column) const
     return tableInfo().columns.contains(c.name);
 }
 
-QString DataSetProvider::whereClause(const RowLayout& layout, const Row& original,
-                                     QVariantList& values) const
+QString DataSetProvider::whereClause(const RowLayout& layout, const Row& original, QVariantList& values) const
 {
     QStringList conditions;
     const auto add = [&](int column) {
@@ -314,11 +314,13 @@ DataSetProvider::Statement DataSetProvider::statementFor(const RowLayout& layout
         if (sets.isEmpty())
             return s;
         const QString where = whereClause(layout, change.original, s.values);
-        s.sql = QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
+        s.sql =
+            QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
         break;
     }
     case RowChange::Delete:
-        s.sql = QStringLiteral("delete from %1 where %2").arg(table, whereClause(layout, change.original, s.values));
+        s.sql = QStringLiteral("delete from %1 where %2")
+                    .arg(table, whereClause(layout, change.original, s.values));
         break;
     }
     // Asking the server how many rows a statement touched costs a round trip

@@ -66,7 +66,8 @@ void MaterialRules::reloadDependents()
     const struct {
         ClientDataSet* list;
         const QString& sql;
-    } lists[] = {{m_dm.Incompat, kIncompatSql}, {m_dm.ItensAss, kItensAssSql}, {m_dm.Sinonimos, kSinonimosSql}};
+    } lists[] = {
+        {m_dm.Incompat, kIncompatSql}, {m_dm.ItensAss, kItensAssSql}, {m_dm.Sinonimos, kSinonimosSql}};
     // One transaction for the three reads: each of its own costs round trips.
     m_dm.sqlcon1->inTransaction([&] {
         for (const auto& l : lists) {
@@ -99,15 +100,22 @@ void MaterialRules::attachMaterials()
     };
 
     c->afterInsert = [this](ClientDataSet& ds) {
-        ds.fieldByName(QStringLiteral("CODIGO")).setAsString(NextCode::format(m_prefixoCodigo, m_ultimoNumero + 1));
+        ds.fieldByName(QStringLiteral("CODIGO"))
+            .setAsString(NextCode::format(m_prefixoCodigo, m_ultimoNumero + 1));
         m_novoRegistro = true;
         const std::pair<const char*, QVariant> defaults[] = {
-            {"GRUPO", QStringLiteral("MP")},   {"UNID", QStringLiteral("g")},
-            {"UNID_VENDA", QStringLiteral("mg")}, {"DIVISORUNID", 1},
-            {"USAR_FORMPRECO", QStringLiteral("S")}, {"FATORCORRECAO", 1},
-            {"FATORDILUICAO", 1},              {"DENSIDADE", 1},
-            {"GRUPOF", QStringLiteral("N")},   {"USOCONTINUO", QStringLiteral("N")},
-            {"USAEXCIPIENTE", QStringLiteral("S")}, {"CONTROLADA", QStringLiteral("Não")},
+            {"GRUPO", QStringLiteral("MP")},
+            {"UNID", QStringLiteral("g")},
+            {"UNID_VENDA", QStringLiteral("mg")},
+            {"DIVISORUNID", 1},
+            {"USAR_FORMPRECO", QStringLiteral("S")},
+            {"FATORCORRECAO", 1},
+            {"FATORDILUICAO", 1},
+            {"DENSIDADE", 1},
+            {"GRUPOF", QStringLiteral("N")},
+            {"USOCONTINUO", QStringLiteral("N")},
+            {"USAEXCIPIENTE", QStringLiteral("S")},
+            {"CONTROLADA", QStringLiteral("Não")},
         };
         for (const auto& d : defaults)
             ds.fieldByName(QString::fromLatin1(d.first)).setValue(d.second);
@@ -168,8 +176,9 @@ void MaterialRules::attachMaterials()
     m_dm.Componentes->provider()->beforeApply = [](SqlConnection& connection, const RowLayout& layout,
                                                    const RowChange& change) {
         const QVariant code = change.original.value(layout, layout.indexOf(QStringLiteral("CODIGO")));
-        for (const char* sql : {"delete from Sinonimo where Codigo = ?", "delete from Incompat where Codigo = ?",
-                                "delete from ItensAss where CodigoComp = ?"}) {
+        for (const char* sql :
+             {"delete from Sinonimo where Codigo = ?", "delete from Incompat where Codigo = ?",
+              "delete from ItensAss where CodigoComp = ?"}) {
             QSqlQuery& q = connection.cachedPrepare(QString::fromLatin1(sql));
             SqlConnection::exec(q, {code});
         }

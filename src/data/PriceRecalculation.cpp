@@ -32,8 +32,8 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
             for (int rec = 1; rec <= count; ++rec) {
                 c->moveTo(rec);
                 c->edit();
-                c->field(preco).setAsFloat(Price::recalcula(c->field(custo).asFloat(), c->field(mult).asFloat(),
-                                                            c->field(divisor).asFloat()));
+                c->field(preco).setAsFloat(Price::recalcula(
+                    c->field(custo).asFloat(), c->field(mult).asFloat(), c->field(divisor).asFloat()));
                 try {
                     c->post();
                 } catch (const AppError& e) {

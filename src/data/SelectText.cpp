@@ -25,7 +25,8 @@ int findTopLevel(const QString& sql, const QString& keyword, int from)
         } else if (depth == 0 && sql.mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0) {
             const bool startOk = i == 0 || !sql.at(i - 1).isLetterOrNumber();
             const int end = i + int(keyword.size());
-            const bool endOk = end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
+            const bool endOk =
+                end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
             if (startOk && endOk)
                 return i;
         }
@@ -67,7 +68,8 @@ QString outputName(const QString& expression)
     static const QRegularExpression alias(
         QStringLiteral("(?:\\s+as)?\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression column(QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)$"));
+    static const QRegularExpression column(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)$"));
     auto m = column.match(e);
     if (m.hasMatch())
         return m.captured(1).toUpper();

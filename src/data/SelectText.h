@@ -13,11 +13,11 @@ struct SelectText {
     };
 
     bool valid = false;
-    QString head;      // "select " up to the first item
+    QString head; // "select " up to the first item
     QList<Item> items;
-    QString rest;      // " from ..." to the end
-    QString table;     // first table after FROM, upper case
-    QString orderBy;   // first ORDER BY column, upper case, without its alias prefix
+    QString rest;    // " from ..." to the end
+    QString table;   // first table after FROM, upper case
+    QString orderBy; // first ORDER BY column, upper case, without its alias prefix
 
     static SelectText parse(const QString& sql);
     // The statement with the items given.

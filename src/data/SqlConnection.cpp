@@ -35,8 +35,8 @@ SqlConnection::SqlConnection(const QString& objectName, QObject* parent) : QObje
     db.setPassword(QString::fromLatin1(Password));
     // Names travel as UTF-8 and the server transliterates them to the
     // database's WIN1252, so stored bytes stay single-byte Windows-1252.
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=%1")
-                             .arg(QString::fromLatin1(RoleName)));
+    db.setConnectOptions(
+        QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=%1").arg(QString::fromLatin1(RoleName)));
 }
 
 SqlConnection::~SqlConnection()

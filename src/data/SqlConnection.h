@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
-#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 

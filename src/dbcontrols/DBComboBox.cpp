@@ -115,7 +115,8 @@ void DBComboBox::focusOutEvent(QFocusEvent* event)
 void DBComboBox::keyPressEvent(QKeyEvent* event)
 {
     const QString t = event->text();
-    const bool typing = !t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool typing =
+        !t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     if ((typing || deleting) && m_listOnly) {
         event->accept(); // a list-only combo takes no typed text

@@ -98,7 +98,8 @@ bool DBEdit::isEditingKey(QKeyEvent* event) const
         break;
     }
     const QString t = event->text();
-    return !t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !t.isEmpty() && t.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)

@@ -64,8 +64,7 @@ void DBGrid::setDataSource(DataSource* source)
     m_model->setDataSource(source);
     if (source) {
         m_connections << connect(source, &DataSource::dataSetChanged, this, &DBGrid::rebuild);
-        m_connections << connect(source, &DataSource::recordChanged, this,
-                                 &DBGrid::onRecordChanged);
+        m_connections << connect(source, &DataSource::recordChanged, this, &DBGrid::onRecordChanged);
         m_connections << connect(source, &DataSource::stateChanged, this, &DBGrid::onStateChanged);
         m_connections << connect(source, &DataSource::rowInserted, this, &DBGrid::onRowInserted);
         m_connections << connect(source, &DataSource::rowRemoved, this, &DBGrid::onRowRemoved);
@@ -150,8 +149,8 @@ void DBGrid::rebuild()
 
 // ---------------------------------------------------------------- columns and options
 
-int DBGrid::addColumn(const QString& field, const QString& title, int width,
-                      Qt::Alignment alignment, bool readOnly, const QStringList& pickList)
+int DBGrid::addColumn(const QString& field, const QString& title, int width, Qt::Alignment alignment,
+                      bool readOnly, const QStringList& pickList)
 {
     DBGridColumn column;
     column.field = field;
@@ -207,8 +206,7 @@ void DBGrid::applyColumnLayout()
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const DBGridColumn& column = m_model->column(c);
-        setColumnWidth(c,
-                       column.width > 0 ? column.width : charWidth * m_model->displayChars(c) + 12);
+        setColumnWidth(c, column.width > 0 ? column.width : charWidth * m_model->displayChars(c) + 12);
         setColumnHidden(c, m_hidden.contains(c));
     }
 }
@@ -229,12 +227,10 @@ void DBGrid::applyOptions()
 {
     if (!cellEditing())
         closeCellEditor();
-    setSelectionBehavior(m_rowSelect ? QAbstractItemView::SelectRows
-                                     : QAbstractItemView::SelectItems);
+    setSelectionBehavior(m_rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setTabKeyNavigation(!m_rowSelect);
-    setEditTriggers(cellEditing()
-                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                        : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(cellEditing() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
     m_model->setEditable(cellEditing());
     syncSelection();
 }
@@ -270,8 +266,8 @@ void DBGrid::syncCurrent()
     const int columns = m_model->columnCount();
     QModelIndex target;
     if (ds && m_model->active() && rows > 0 && columns > 0)
-        target = m_model->index(std::clamp(ds->currentIndex(), 0, rows - 1),
-                                std::clamp(m_column, 0, columns - 1));
+        target =
+            m_model->index(std::clamp(ds->currentIndex(), 0, rows - 1), std::clamp(m_column, 0, columns - 1));
     if (target != currentIndex()) {
         QScopedValueRollback<bool> syncing(m_syncing, true);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
@@ -374,8 +370,7 @@ QWidget* DBGrid::cellEditor() const
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (trigger == QAbstractItemView::AllEditTriggers ||
-        ((trigger == QAbstractItemView::DoubleClicked ||
-          trigger == QAbstractItemView::EditKeyPressed) &&
+        ((trigger == QAbstractItemView::DoubleClicked || trigger == QAbstractItemView::EditKeyPressed) &&
          editTriggers().testFlag(trigger)))
         return startEditing(index, QString(), false);
     return QTableView::edit(index, trigger, event);
@@ -641,8 +636,7 @@ bool DBGrid::editorEvent(QWidget* editor, QEvent* event)
         enterGrid();
         return false;
     case QEvent::FocusOut:
-        if (ControlFocus::isRealMove(static_cast<QFocusEvent*>(event)->reason()) &&
-            !ownsFocusWidget())
+        if (ControlFocus::isRealMove(static_cast<QFocusEvent*>(event)->reason()) && !ownsFocusWidget())
             leaveGrid();
         return false;
     default:

@@ -24,8 +24,7 @@ class QKeyEvent;
 // deletes the record after "Delete record?", Esc closes the cell editor and
 // then discards the pending change, and a new row left untouched is dropped
 // when the user leaves it or the grid.
-class DBGrid : public QTableView
-{
+class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);

@@ -7,8 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace
-{
+namespace {
 
 // Set once the editor holds the cell's text; from then on the grid decides
 // what the editor shows, so a repaint of the row cannot wipe typed text.
@@ -50,8 +49,7 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
     editor->setProperty(kLoaded, true);
 }
 
-void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                  const QModelIndex& index) const
+void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     model->setData(index, editorText(editor), Qt::EditRole);
 }

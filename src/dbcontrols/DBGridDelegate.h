@@ -8,8 +8,7 @@ class DBGrid;
 // opens a text or drop-down editor, and leaves the editing keys and the
 // focus changes of the editor to the grid, which writes the text into the
 // row itself.
-class DBGridDelegate : public QStyledItemDelegate
-{
+class DBGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit DBGridDelegate(DBGrid* grid);
@@ -17,8 +16,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
     static QString editorText(const QWidget* editor);
     static void setEditorText(QWidget* editor, const QString& text);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QPointer>
 
-
 // A list bound to a column that shows one column of another dataset and
 // stores the chosen row's key column (a recipe type's description shown, its
 // code stored).

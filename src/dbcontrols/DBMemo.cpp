@@ -76,11 +76,12 @@ void DBMemo::focusOutEvent(QFocusEvent* event)
 void DBMemo::keyPressEvent(QKeyEvent* event)
 {
     const QString t = event->text();
-    const bool editingKey = (!t.isEmpty() && (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') ||
-                                              t.at(0) == QLatin1Char('\t')) &&
-                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
-                            event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                            event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
+    const bool editingKey =
+        (!t.isEmpty() &&
+         (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\t')) &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
+        event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if (editingKey && !startEdit()) {
         event->accept();
         return;

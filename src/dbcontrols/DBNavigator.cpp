@@ -16,10 +16,10 @@ struct ButtonInfo {
 };
 
 const ButtonInfo kInfo[DBNavigator::Count] = {
-    {"nbFirst", "|\u25C0", "Primeiro registro"}, {"nbPrior", "\u25C0", "Registro anterior"},
-    {"nbNext", "\u25B6", "Próximo registro"},   {"nbLast", "\u25B6|", "Último registro"},
-    {"nbInsert", "+", "Incluir registro"},       {"nbDelete", "\u2212", "Excluir registro"},
-    {"nbEdit", "\u270E", "Alterar registro"},    {"nbPost", "\u2714", "Gravar alterações"},
+    {"nbFirst", "|\u25C0", "Primeiro registro"},   {"nbPrior", "\u25C0", "Registro anterior"},
+    {"nbNext", "\u25B6", "Próximo registro"},      {"nbLast", "\u25B6|", "Último registro"},
+    {"nbInsert", "+", "Incluir registro"},         {"nbDelete", "\u2212", "Excluir registro"},
+    {"nbEdit", "\u270E", "Alterar registro"},      {"nbPost", "\u2714", "Gravar alterações"},
     {"nbCancel", "\u2716", "Cancelar alterações"}, {"nbRefresh", "\u21BB", "Atualizar dados"},
 };
 

@@ -14,8 +14,7 @@ class DataSource;
 // so a list of any size opens at once. Row n of the model is record n + 1 of
 // the dataset. The dataset's notices reach the model through its grid, which
 // forwards them in the order they came.
-class DataSetModel : public QAbstractTableModel
-{
+class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataSetModel(QObject* parent = nullptr);
@@ -55,8 +54,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 

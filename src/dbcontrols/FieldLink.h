@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 // Binds one control to one column of a data source: tells the control when
 // to reload its text and when to write it back, and starts an edit of the
 // row when the user changes a browsed value.
@@ -23,9 +22,9 @@ public:
     const QString& fieldName() const { return m_fieldName; }
 
     ClientDataSet* dataSet() const;
-    bool active() const;   // the dataset is open and has the column
-    Field* field() const;  // null when not active
-    bool editing() const;  // the dataset is in edit or insert state
+    bool active() const;  // the dataset is open and has the column
+    Field* field() const; // null when not active
+    bool editing() const; // the dataset is in edit or insert state
 
     // Puts the dataset into edit state (an implicit Edit that fires the
     // record rules) unless it already is; true when editing is possible.

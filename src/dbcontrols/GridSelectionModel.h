@@ -7,8 +7,7 @@
 // A selection model that lets its owner decide every change of the current
 // cell before it happens: the owner can refuse the move or send it to
 // another cell.
-class GridSelectionModel : public QItemSelectionModel
-{
+class GridSelectionModel : public QItemSelectionModel {
     Q_OBJECT
 public:
     explicit GridSelectionModel(QAbstractItemModel* model, QObject* parent = nullptr);
@@ -17,6 +16,5 @@ public:
     // index refuses the move.
     std::function<QModelIndex(const QModelIndex& requested)> route;
 
-    void setCurrentIndex(const QModelIndex& index,
-                         QItemSelectionModel::SelectionFlags command) override;
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
 };

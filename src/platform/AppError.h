@@ -29,19 +29,13 @@ public:
 // A failure of a cached dataset operation (empty dataset, required column, ...).
 class DataSetError : public AppError {
 public:
-    explicit DataSetError(const QString& message)
-        : AppError(message, QStringLiteral("EDatabaseError"))
-    {
-    }
+    explicit DataSetError(const QString& message) : AppError(message, QStringLiteral("EDatabaseError")) {}
 };
 
 // A text that is not a number where one is needed.
 class ConversionError : public AppError {
 public:
-    explicit ConversionError(const QString& message)
-        : AppError(message, QStringLiteral("EConvertError"))
-    {
-    }
+    explicit ConversionError(const QString& message) : AppError(message, QStringLiteral("EConvertError")) {}
 };
 
 // Silent stop of the current action: the general error report shows nothing.

@@ -9,10 +9,7 @@ namespace {
 // Used before the program installs its own implementation (tools, early start-up).
 class ConsoleMessageBoxes : public MessageBoxes {
 public:
-    void show(const QString& text, Icon) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
+    void show(const QString& text, Icon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     bool confirm(const QString& text) override
     {
         show(text, Icon::None);

@@ -58,4 +58,3 @@ bool parseNumber(const QString& text, const QLocale& locale, double& value)
     value = QLocale::c().toDouble(t, &ok);
     return ok && std::isfinite(value);
 }
-

@@ -66,7 +66,8 @@ PriceMaintenance::PriceMaintenance(RegistryPanel& panel, TDM& dm, MaterialRules&
     connect(BitBtn17, &QPushButton::clicked, this, [this] { Panel10->hide(); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { Guarded([this] { aplicaMinimo(); }); });
     connect(panel.Definirmenormultiplicador1, &QAction::triggered, this, [this] { defineMinimo(); });
-    connect(panel.Recalculartodosospreos2, &QAction::triggered, this, [this] { Guarded([this] { recalculaTodos(); }); });
+    connect(panel.Recalculartodosospreos2, &QAction::triggered, this,
+            [this] { Guarded([this] { recalculaTodos(); }); });
 }
 
 void PriceMaintenance::defineMinimo()
@@ -104,10 +105,13 @@ void PriceMaintenance::aplicaMinimo()
     const QString t = Edit2->text();
     static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$|^\\.[0-9]+$"));
     if (!number.match(t).hasMatch())
-        throw AppError(QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.").arg(t));
+        throw AppError(
+            QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.")
+                .arg(t));
     const double minimo = t.toDouble();
-    m_dm.execute(QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
-                 {minimo, minimo});
+    m_dm.execute(
+        QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
+        {minimo, minimo});
     Panel10->hide();
     // The walk must see the new multipliers.
     m_dm.Componentes->refresh();

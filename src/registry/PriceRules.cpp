@@ -82,9 +82,10 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
 
     // Without the financial right the cost and price fields refuse entry.
     denyAccess(p.DBEdit2, p.DBCBUnid, kDenied);
-    denyAccess(p.DBEdit5, p.DBCBUnid,
-               QStringLiteral("Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
-                              "alterar este campo."));
+    denyAccess(
+        p.DBEdit5, p.DBCBUnid,
+        QStringLiteral("Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
+                       "alterar este campo."));
     connect(p.DBEdit5, &DBEdit::doubleClicked, this, [this] {
         if (!m_session.AcessoFinanceiro)
             MessageBoxes::current().show(kDenied);
@@ -122,7 +123,8 @@ void PriceRules::CalculaPreco()
     Field divisor = c->fieldByName(QStringLiteral("DIVISORUNID"));
     if (divisor.asFloat() == 0)
         divisor.setAsFloat(1);
-    const double price = Price::calcula(c->fieldByName(QStringLiteral("CUSTOUNITR")).asFloat(),
-                                        c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(), divisor.asFloat());
+    const double price =
+        Price::calcula(c->fieldByName(QStringLiteral("CUSTOUNITR")).asFloat(),
+                       c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(), divisor.asFloat());
     c->fieldByName(QStringLiteral("PRECOR")).setAsFloat(price);
 }

@@ -140,10 +140,11 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     label(QStringLiteral("Classe"), midLabel(2));
     DBComboBox3 = combo("DBComboBox3", "CLASSE", mid(2),
                         {QStringLiteral("Classe 1"), QStringLiteral("Classe 2"), QStringLiteral("Classe 3"),
-                         QStringLiteral("Classe 4"), QStringLiteral("Higroscopico "), QStringLiteral("Oxidaveis    "),
-                         QStringLiteral("Gelatina")});
-    DBComboBox3->setToolTip(QStringLiteral("Prioridade das classes: Higroscópicos, Oxidáveis, Gelatinas, Classe 2, "
-                                           "Classe 4, Classe 1, Classe 3"));
+                         QStringLiteral("Classe 4"), QStringLiteral("Higroscopico "),
+                         QStringLiteral("Oxidaveis    "), QStringLiteral("Gelatina")});
+    DBComboBox3->setToolTip(
+        QStringLiteral("Prioridade das classes: Higroscópicos, Oxidáveis, Gelatinas, Classe 2, "
+                       "Classe 4, Classe 1, Classe 3"));
     label(QStringLiteral("Grupo"), midLabel(3));
     DBGrupoS = combo("DBGrupoS", "GRUPOS", mid(3), {QStringLiteral("Solido"), QStringLiteral("Semi-solido")});
     label(QStringLiteral("Nome químico/orgânico"), midLabel(4));
@@ -156,15 +157,18 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     DBEdit13 = edit("DBEdit13", "FAMILIA", mid(6));
     LabelValidade = label(QStringLiteral("Validade após manipul."), midLabel(7), "LabelValidade");
     DBEditValidadeProdManip = edit("DBEditValidadeProdManip", "VALIDADEPRODMANIP", mid(7, 70));
-    Label8 = label(QStringLiteral("meses"), QRect(kMidEditor + 74, kRowTop + 7 * kRow, 60, kHeight), "Label8");
+    Label8 =
+        label(QStringLiteral("meses"), QRect(kMidEditor + 74, kRowTop + 7 * kRow, 60, kHeight), "Label8");
     for (QWidget* w : {static_cast<QWidget*>(LabelValidade), static_cast<QWidget*>(DBEditValidadeProdManip),
                        static_cast<QWidget*>(Label8)})
         w->hide();
     label(QStringLiteral("Controlada"), midLabel(8));
-    DBComboBox1 = combo("DBComboBox1", "CONTROLADA", mid(8, 70), {QStringLiteral("Sim"), QStringLiteral("Não")});
+    DBComboBox1 =
+        combo("DBComboBox1", "CONTROLADA", mid(8, 70), {QStringLiteral("Sim"), QStringLiteral("Não")});
     label(QStringLiteral("Cod Siproquim 2"), midLabel(9));
     DBEdit19 = edit("DBEdit19", "FORNECEDOR", mid(9, kMidWidth - 28));
-    Button1 = button("Button1", QString(), QRect(kMidEditor + kMidWidth - 24, kRowTop + 9 * kRow, 24, kHeight));
+    Button1 =
+        button("Button1", QString(), QRect(kMidEditor + kMidWidth - 24, kRowTop + 9 * kRow, 24, kHeight));
     Button1->setText(QStringLiteral("…"));
     Button1->setToolTip(QStringLiteral("Consultar Códigos Siproquim atualizados"));
     Button1->setFocusPolicy(Qt::TabFocus);
@@ -203,11 +207,14 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
 
     // Tab order of the editors: the table's order, the price last.
     m_tabOrder.removeAll(DBLookupComboBox3);
-    m_tabOrder = {DBNavigator1, DBEdit1, DBEdit50, DBEdit3, DBEdit2, DBEdit5, DBCBUnid, DBEdit6, DBEdit25,
-                  DBEdit90, DBComboBox6, DBEdit9, DBEdit10, DBDensidade, DBUsaExcip, DBCBUnidVenda, DBComboBox4,
-                  DBEdit12, DBComboBox3, DBGrupoS, DBEdit14, DBEdit20, DBEdit13, DBEditValidadeProdManip,
-                  DBComboBox1, DBEdit19, DBCBLista, DBEdit18, DBLookupComboBox3, DBEditDCB, DBEdit16, DBComboBox2,
-                  DBEdit15, DBEdit69, DBEdit70, DBEdit7, DBEdit17, DBEdit8};
+    m_tabOrder = {
+        DBNavigator1, DBEdit1,     DBEdit50,   DBEdit3,       DBEdit2,           DBEdit5,
+        DBCBUnid,     DBEdit6,     DBEdit25,   DBEdit90,      DBComboBox6,       DBEdit9,
+        DBEdit10,     DBDensidade, DBUsaExcip, DBCBUnidVenda, DBComboBox4,       DBEdit12,
+        DBComboBox3,  DBGrupoS,    DBEdit14,   DBEdit20,      DBEdit13,          DBEditValidadeProdManip,
+        DBComboBox1,  DBEdit19,    DBCBLista,  DBEdit18,      DBLookupComboBox3, DBEditDCB,
+        DBEdit16,     DBComboBox2, DBEdit15,   DBEdit69,      DBEdit70,          DBEdit7,
+        DBEdit17,     DBEdit8};
     DBEdit50->setFocusPolicy(Qt::ClickFocus);
     DBEdit8->setFocusPolicy(Qt::ClickFocus);
 
@@ -234,8 +241,9 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     BotFecharComp->setStyleSheet(QStringLiteral("font-weight: bold;"));
     BotAvisos = button("BotAvisos", QStringLiteral("A&visos"), QRect(kRight, 500, 192, 28));
     BotAvisos->hide();
-    m_sideButtons = {BotFecharComp, botgradecomp, BotPesqcomp, BotIncompat, BitBtnUltimaCompra, BotItens,
-                     BotFichaTec, BotExcipienteUsado, botsinonimos, BotmEq, BotAvisos};
+    m_sideButtons = {BotFecharComp,      botgradecomp, BotPesqcomp, BotIncompat,
+                     BitBtnUltimaCompra, BotItens,     BotFichaTec, BotExcipienteUsado,
+                     botsinonimos,       BotmEq,       BotAvisos};
     connect(BotFecharComp, &QPushButton::clicked, this, &RegistryPanel::closeRequested);
 
     BotCadAberto = button("BotCadAberto", QString(), QRect(20, 77, 23, 22));
@@ -244,11 +252,17 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     BotCadAberto->setText(QStringLiteral("\u2714"));
     BotCadFechado->setToolTip(QStringLiteral("Clique aqui para alterar a descrição do componente"));
 
-    m_modeControls = {DBEdit50, DBEdit2, DBEdit5, DBCBUnid, DBEdit6, DBEdit25, DBEdit90, DBComboBox6, DBEdit9,
-                      DBEdit10, DBDensidade, DBUsaExcip, DBCBUnidVenda, DBComboBox4, DBEdit12, DBComboBox3,
-                      DBGrupoS, DBEdit14, DBEdit20, DBEdit13, DBEditValidadeProdManip, DBComboBox1, DBCBLista,
-                      DBLookupComboBox3, DBEditDCB, DBEdit16, DBComboBox2, DBEdit15, DBEdit69, DBEdit70, DBEdit7,
-                      DBEdit17, DBEdit8};
+    m_modeControls = {DBEdit50,      DBEdit2,     DBEdit5,
+                      DBCBUnid,      DBEdit6,     DBEdit25,
+                      DBEdit90,      DBComboBox6, DBEdit9,
+                      DBEdit10,      DBDensidade, DBUsaExcip,
+                      DBCBUnidVenda, DBComboBox4, DBEdit12,
+                      DBComboBox3,   DBGrupoS,    DBEdit14,
+                      DBEdit20,      DBEdit13,    DBEditValidadeProdManip,
+                      DBComboBox1,   DBCBLista,   DBLookupComboBox3,
+                      DBEditDCB,     DBEdit16,    DBComboBox2,
+                      DBEdit15,      DBEdit69,    DBEdit70,
+                      DBEdit7,       DBEdit17,    DBEdit8};
 
     for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
         QWidget::setTabOrder(m_tabOrder.at(i), m_tabOrder.at(i + 1));
@@ -328,7 +342,8 @@ void RegistryPanel::bind(TDM& dm)
     for (DBComboBox* c : findChildren<DBComboBox*>())
         c->setDataSource(dm.DS_Componentes);
     DBLookupComboBox3->setDataSource(dm.DS_Componentes);
-    DBLookupComboBox3->setListSource(dm.DS_TiposReceita, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    DBLookupComboBox3->setListSource(dm.DS_TiposReceita, QStringLiteral("CODIGO"),
+                                     QStringLiteral("DESCRICAO"));
     DBNavigator1->setDataSource(dm.DS_Componentes);
     // The unit shown after the dose editors.
     const auto showUnit = [this, &dm] {
@@ -426,7 +441,7 @@ void RegistryPanel::setValidade(const QString& validade)
     DBEditValidadeProdManip->show();
     LabelValidade->show();
     Label8->setText(validade == QLatin1String("Do Componente em dias") ? QStringLiteral("dias")
-                                                                        : QStringLiteral("meses"));
+                                                                       : QStringLiteral("meses"));
     Label8->show();
 }
 
@@ -572,15 +587,18 @@ void RegistryPanel::setUpHelp()
                 [this, w](const QPoint& pos) { contextRequested(w, w->mapToGlobal(pos)); });
         if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) {
             c->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(c->lineEdit(), &QWidget::customContextMenuRequested, this,
-                    [this, w, c](const QPoint& pos) { contextRequested(w, c->lineEdit()->mapToGlobal(pos)); });
+            connect(
+                c->lineEdit(), &QWidget::customContextMenuRequested, this,
+                [this, w, c](const QPoint& pos) { contextRequested(w, c->lineEdit()->mapToGlobal(pos)); });
         }
     }
     // The lookup list has no menu of its own: a right click only names the subject.
     DBLookupComboBox3->setContextMenuPolicy(Qt::DefaultContextMenu);
     DBLookupComboBox3->installEventFilter(this);
-    connect(DBNavigator1, &DBNavigator::entered, this, [this] { m_session.setAssunto(QStringLiteral("NAVEGADOR")); });
-    connect(DBCBUnid, &DBComboBox::clicked, this, [this] { m_session.setAssunto(QStringLiteral("UNIDADE")); });
+    connect(DBNavigator1, &DBNavigator::entered, this,
+            [this] { m_session.setAssunto(QStringLiteral("NAVEGADOR")); });
+    connect(DBCBUnid, &DBComboBox::clicked, this,
+            [this] { m_session.setAssunto(QStringLiteral("UNIDADE")); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && (now == this || isAncestorOf(now)) && !(old && (old == this || isAncestorOf(old))))
             m_session.setAssunto(QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));

@@ -87,7 +87,8 @@ protected:
 
 private:
     DBEdit* edit(const char* name, const char* column, const QRect& geometry);
-    DBComboBox* combo(const char* name, const char* column, const QRect& geometry, const QStringList& items = {});
+    DBComboBox* combo(const char* name, const char* column, const QRect& geometry,
+                      const QStringList& items = {});
     QLabel* label(const QString& text, const QRect& geometry, const char* name = nullptr);
     QPushButton* button(const char* name, const QString& caption, const QRect& geometry);
     void setUpHelp();

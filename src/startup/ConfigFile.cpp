@@ -256,8 +256,7 @@ qint32 toInteger(const QString& text)
         return negative ? -bits : bits;
     }
     const qint64 signedValue = negative ? -qint64(value) : qint64(value);
-    if (signedValue < std::numeric_limits<qint32>::min() ||
-        signedValue > std::numeric_limits<qint32>::max())
+    if (signedValue < std::numeric_limits<qint32>::min() || signedValue > std::numeric_limits<qint32>::max())
         throw invalid();
     return qint32(signedValue);
 }
@@ -295,9 +294,9 @@ QByteArray write(const Values& values)
     QString text;
     for (int i = 0; i < KeyCount; ++i) {
         const QString value =
-            i == CorDeFundo ? QStringLiteral("$%1").arg(quint32(values.corDeFundo), 8, 16,
-                                                        QLatin1Char('0')).toUpper()
-                            : values.text.at(i);
+            i == CorDeFundo
+                ? QStringLiteral("$%1").arg(quint32(values.corDeFundo), 8, 16, QLatin1Char('0')).toUpper()
+                : values.text.at(i);
         text += formatLine(i, value) + QStringLiteral("\r\n");
     }
     return Win1252::encode(text);

@@ -122,7 +122,8 @@ void LoginPanel::EfetuaLogin()
     usuarios->open();
     const QString typed = AccessRights::upper(EditNome->text()).left(60);
     const QChar initial = typed.at(0);
-    const QString notAuthorised = QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
+    const QString notAuthorised =
+        QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
     const QString code = UChKProt::CodificaSenha(typed).left(60);
     if (code.isNull() || !usuarios->locate(QStringLiteral("USUARIO"), code)) {
         usuarios->close();
@@ -168,9 +169,10 @@ QString LoginPanel::SelecionaEstacao()
     estacoes->close();
     // The name goes in as a value: a quote in it neither breaks nor alters the statement.
     estacoes->setCommandText(
-        QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-                       "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
-                       "ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = ?"),
+        QStringLiteral(
+            "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
+            "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
+            "ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = ?"),
         {AccessRights::upper(m_session.UsuarioLogado)});
     estacoes->open();
     const QString user = m_session.UsuarioLogado;
@@ -180,18 +182,21 @@ QString LoginPanel::SelecionaEstacao()
     if (!found) {
         const QString q = QStringLiteral("\"");
         MessageBoxes::current().show(
-            QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário ") + q + user + q +
-            QStringLiteral(". ") + QStringLiteral("\r\rCausas prováveis: \r\r") + QStringLiteral("  1) Na tabela ") +
-            q + QStringLiteral("Estacoes.db") + q + QStringLiteral(" não foi incluída uma estação para o usuário ") +
-            q + user + q + QStringLiteral(".") +
-            QStringLiteral("\r     Obs: Criar também a área de trabalho física (pasta C:\\Torvanex\\InterfacXX) "
-                           "para este usuário.") +
+            QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário ") + q + user +
+            q + QStringLiteral(". ") + QStringLiteral("\r\rCausas prováveis: \r\r") +
+            QStringLiteral("  1) Na tabela ") + q + QStringLiteral("Estacoes.db") + q +
+            QStringLiteral(" não foi incluída uma estação para o usuário ") + q + user + q +
+            QStringLiteral(".") +
+            QStringLiteral(
+                "\r     Obs: Criar também a área de trabalho física (pasta C:\\Torvanex\\InterfacXX) "
+                "para este usuário.") +
             QStringLiteral("\r  --> Favor contactar o suporte técnico da ZENIQ SISTEMAS <--"));
     } else {
         m_session.CodigoEstacao = estacoes->fieldByName(QStringLiteral("ESTACAO")).asString().left(2);
         result = estacoes->fieldByName(QStringLiteral("DATBASNAM")).asString();
-        m_host.setCaption(QStringLiteral("  CAD. DE MATÉRIAS PRIMAS  -  Usuário: ") + QStringLiteral("\"") + user + QStringLiteral("\"") +
-                          QStringLiteral("   Estação: ") + m_session.CodigoEstacao);
+        m_host.setCaption(QStringLiteral("  CAD. DE MATÉRIAS PRIMAS  -  Usuário: ") + QStringLiteral("\"") +
+                          user + QStringLiteral("\"") + QStringLiteral("   Estação: ") +
+                          m_session.CodigoEstacao);
     }
     estacoes->close();
     return result;

@@ -27,13 +27,19 @@ private slots:
             {"Sinonimos", "select APELIDO, CODIGO, GRUPO from SINONIMO"},
             {"SinoNome", "select APELIDO, CODIGO, GRUPO from SINONIMO"},
             {"Incompat", "select SUBSTANCIA, CODIGO, CODIGODOINCOMPAT from INCOMPAT"},
-            {"ItensAss", "select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS"},
+            {"ItensAss", "select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS "
+                         "from ITENSASS"},
             {"CorCap", "select COR from CORCAP order by COR"},
             {"Unidades", "select UNIDADE from UNIDADES order by UNIDADE"},
-            {"Usuarios", "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZENIQ from USUARIOS order by USUARIO"},
-            {"Estacoes", "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO from ESTACOES order by ESTACAO"},
+            {"Usuarios", "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, "
+                         "DEFVIDEOZENIQ from USUARIOS order by USUARIO"},
+            {"Estacoes", "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, "
+                         "CAMINHOOM, CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, "
+                         "ROTULO4, ROTULO5, ROTULO6, USUARIO from ESTACOES order by ESTACAO"},
             {"TipoRec", "select CODIGO, DESCRICAO from TIPOREC order by DESCRICAO"},
-            {"Ensaios", "select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A, ESPECIFICACOES B WHERE (A.CODIGOCOMP = '000005') AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO"},
+            {"Ensaios",
+             "select A.CODIGOCOMP, A.CODIGOESPEC, B.ENSAIO, B.ESPECIFICACAO from ENSAIOS A, ESPECIFICACOES B "
+             "WHERE (A.CODIGOCOMP = '000005') AND (A.CODIGOESPEC=B.CODIGOESPEC) ORDER BY B.ENSAIO"},
         };
         for (const Expect& e : tdm) {
             auto* ds = dm.findChild<ClientDataSet*>(QString::fromLatin1(e.name));
@@ -49,9 +55,11 @@ private slots:
         QCOMPARE(dm.Componentes->fieldCount(), 63);
         for (const char* name : {"SQLDS_Componen", "SQLDS_Unid", "SQLDataSet1", "SQLDS_Tutorial"})
             QVERIFY2(dm.findChild<SqlDataSet*>(QString::fromLatin1(name)), name);
-        for (const char* name : {"DSP_Componen", "DSP_Unid", "DSP_SQLDataSet1", "DSP_Tutorial", "DSP_Estacoes"})
+        for (const char* name :
+             {"DSP_Componen", "DSP_Unid", "DSP_SQLDataSet1", "DSP_Tutorial", "DSP_Estacoes"})
             QVERIFY2(dm.findChild<DataSetProvider*>(QString::fromLatin1(name)), name);
-        for (const char* name : {"DS_Componentes", "DS_TiposReceita", "DS_Tutorial", "DS_SQLDataSet1", "DS_Unidades"})
+        for (const char* name :
+             {"DS_Componentes", "DS_TiposReceita", "DS_Tutorial", "DS_SQLDataSet1", "DS_Unidades"})
             QVERIFY2(dm.findChild<DataSource*>(QString::fromLatin1(name)), name);
         QVERIFY(dm.findChild<ScratchQuery*>(QStringLiteral("SQLQuery1")));
         QVERIFY(dm.findChild<ScratchQuery*>(QStringLiteral("SQLQueryTutorial")));
@@ -89,9 +97,11 @@ private slots:
             TDM dm(QStringLiteral("127.0.0.1/1"));
             QFAIL("connected to nothing");
         } catch (const StartupFailure& f) {
-            QVERIFY(f.message.startsWith(QStringLiteral(
-                "Não foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: 127.0.0.1/1\" informado  no "
-                "arquivo de configuração TORVANEX.INI está correto.\r\r\nClasse: QSqlError::ConnectionError\rErro: ")));
+            QVERIFY(f.message.startsWith(
+                QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: "
+                               "127.0.0.1/1\" informado  no "
+                               "arquivo de configuração TORVANEX.INI está correto.\r\r\nClasse: "
+                               "QSqlError::ConnectionError\rErro: ")));
             QVERIFY(f.message.size() > 200);
         }
     }

@@ -28,7 +28,9 @@ struct TestChain {
 // Records the order in which record events fire.
 void trace(ClientDataSet& ds, QStringList& log)
 {
-    const auto add = [&log](const char* name) { return [&log, name](ClientDataSet&) { log << QString::fromLatin1(name); }; };
+    const auto add = [&log](const char* name) {
+        return [&log, name](ClientDataSet&) { log << QString::fromLatin1(name); };
+    };
     ds.beforeInsert = add("BeforeInsert");
     ds.afterInsert = add("AfterInsert");
     ds.beforeEdit = add("BeforeEdit");
@@ -46,8 +48,7 @@ void trace(ClientDataSet& ds, QStringList& log)
 
 const QString kSinonimos = QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO order by APELIDO");
 
-template <class F>
-QString errorOf(F&& f)
+template <class F> QString errorOf(F&& f)
 {
     try {
         f();
@@ -65,7 +66,10 @@ class TestDataSet : public QObject {
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<SqlConnection> con;
 
-    TestChain synonyms() { return TestChain(con.get(), kSinonimos, DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"}); }
+    TestChain synonyms()
+    {
+        return TestChain(con.get(), kSinonimos, DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
+    }
     TestChain materials()
     {
         TestChain c(con.get(), TDM::ComponentesSql, DataSetProvider::UpdateMode::KeyOnly, {"CODIGO"});
@@ -95,7 +99,8 @@ private slots:
         QStringList log;
         trace(*m, log);
         m->open();
-        const int count = db->scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt();
+        const int count =
+            db->scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt();
         QCOMPARE(m->recordCount(), count);
         QCOMPARE(m->recNo(), 1);
         QCOMPARE(log, QStringList{"AfterScroll"});
@@ -114,7 +119,7 @@ private slots:
     void openOfAnEmptyResultFiresNoScroll()
     {
         TestChain s(con.get(), QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ?"),
-                DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
+                    DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
         s.query->setParams({QStringLiteral("nenhum")});
         QStringList log;
         trace(*s, log);
@@ -149,8 +154,9 @@ private slots:
         QCOMPARE(codigo.asInteger(), 2);
         QCOMPARE(m->fieldByName(QStringLiteral("TEMPOMANIP")).asString(),
                  QString::number(m->fieldByName(QStringLiteral("TEMPOMANIP")).asInteger()));
-        QCOMPARE(errorOf([&] { m->fieldByName(QStringLiteral("COMPONENTE")).asInteger(); }),
-                 QStringLiteral("'%1' is not a valid integer value").arg(m->fieldByName("COMPONENTE").asString()));
+        QCOMPARE(
+            errorOf([&] { m->fieldByName(QStringLiteral("COMPONENTE")).asInteger(); }),
+            QStringLiteral("'%1' is not a valid integer value").arg(m->fieldByName("COMPONENTE").asString()));
         QCOMPARE(errorOf([&] { m->fieldByName(QStringLiteral("NAOEXISTE")); }),
                  QStringLiteral("ds: Field 'NAOEXISTE' not found"));
         QCOMPARE(errorOf([&] { codigo.setAsString(QStringLiteral("x")); }),
@@ -178,14 +184,18 @@ private slots:
         m->edit();
         m->fieldByName(QStringLiteral("PRECOR")).setAsString(QStringLiteral("7,5"));
         m->fieldByName(QStringLiteral("CUSTOUNITR")).setAsString(QStringLiteral("0.29"));
-        QCOMPARE(errorOf([&] { m->fieldByName(QStringLiteral("MULTIPLICADOR")).setAsString(QStringLiteral("2,5,1")); }),
+        QCOMPARE(errorOf([&] {
+                     m->fieldByName(QStringLiteral("MULTIPLICADOR")).setAsString(QStringLiteral("2,5,1"));
+                 }),
                  QStringLiteral("'2,5,1' is not a valid floating point value"));
         QVERIFY(m->post());
         QCOMPARE(m->applyUpdates(-1), 0);
-        QCOMPARE(db->scalar(QStringLiteral("select cast(PRECOR as varchar(30)) || ' ' || cast(CUSTOUNITR as varchar(30)) "
-                                           "from COMPONEN where CODIGO = '000003'"))
-                     .toString(),
-                 QStringLiteral("7.50000000 0.29000000"));
+        QCOMPARE(
+            db->scalar(QStringLiteral(
+                           "select cast(PRECOR as varchar(30)) || ' ' || cast(CUSTOUNITR as varchar(30)) "
+                           "from COMPONEN where CODIGO = '000003'"))
+                .toString(),
+            QStringLiteral("7.50000000 0.29000000"));
     }
 
     void editPostApplySendsOnlyChangedColumnsByKey()
@@ -205,10 +215,14 @@ private slots:
         QCOMPARE(log, (QStringList{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
         QCOMPARE(m->changeCount(), 1);
         // Not in the database before the apply.
-        QVERIFY(db->scalar(QStringLiteral("select CLASSE from COMPONEN where CODIGO = '000005'")).toString() != "Classe 4");
+        QVERIFY(
+            db->scalar(QStringLiteral("select CLASSE from COMPONEN where CODIGO = '000005'")).toString() !=
+            "Classe 4");
         QCOMPARE(m->applyUpdates(-1), 0);
         QCOMPARE(m->changeCount(), 0);
-        QCOMPARE(db->scalar(QStringLiteral("select CLASSE || '|' || FAMILIA from COMPONEN where CODIGO = '000005'")).toString(),
+        QCOMPARE(db->scalar(QStringLiteral(
+                                "select CLASSE || '|' || FAMILIA from COMPONEN where CODIGO = '000005'"))
+                     .toString(),
                  QStringLiteral("Classe 4|Outra estacao"));
     }
 
@@ -223,7 +237,8 @@ private slots:
         change.row = change.original;
         change.row.setValue(*m->layout(), m->layout()->indexOf("COMPONENTE"), QStringLiteral("D'água"));
         const auto s = m->provider()->statementFor(*m->layout(), change);
-        QCOMPARE(s.sql, QStringLiteral("update COMPONEN set COMPONENTE = ? where CODIGO = ? returning CODIGO"));
+        QCOMPARE(s.sql,
+                 QStringLiteral("update COMPONEN set COMPONENTE = ? where CODIGO = ? returning CODIGO"));
         QCOMPARE(s.values, (QVariantList{QStringLiteral("D'água"), QStringLiteral("000001")}));
     }
 
@@ -245,12 +260,15 @@ private slots:
         QCOMPARE(s->recordCount(), before + 1);
         QCOMPARE(s->applyUpdates(-1), 0);
         // an apostrophe is stored and found intact, in single-byte WIN1252
-        QCOMPARE(db->scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = ?"), {QStringLiteral("Gota d'água")})
+        QCOMPARE(db->scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = ?"),
+                            {QStringLiteral("Gota d'água")})
                      .toString(),
                  QStringLiteral("000001"));
-        QCOMPARE(db->scalar(QStringLiteral("select octet_length(APELIDO) from SINONIMO where APELIDO starting with 'Gota'"))
-                     .toInt(),
-                 11);
+        QCOMPARE(
+            db->scalar(QStringLiteral(
+                           "select octet_length(APELIDO) from SINONIMO where APELIDO starting with 'Gota'"))
+                .toInt(),
+            11);
         s->refresh();
         QVERIFY(s->locate(QStringLiteral("APELIDO"), QStringLiteral("Gota d'água")));
     }
@@ -320,7 +338,9 @@ private slots:
         QCOMPARE(s->recordCount(), count - 1);
         QCOMPARE(s->recNo(), 2);
         QCOMPARE(s->applyUpdates(-1), 0);
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {apelido}).toInt(), 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {apelido}).toInt(),
+            0);
 
         // while editing, Delete cancels instead
         log.clear();
@@ -330,7 +350,7 @@ private slots:
         QCOMPARE(s->recordCount(), count - 1);
 
         TestChain none(con.get(), QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where 1 = 0"),
-                   DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
+                       DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
         none->open();
         QCOMPARE(errorOf([&] { none->remove(); }),
                  QStringLiteral("Cannot perform this operation on an empty dataset"));
@@ -339,7 +359,7 @@ private slots:
     void editOnAnEmptyDatasetInserts()
     {
         TestChain none(con.get(), QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where 1 = 0"),
-                   DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
+                       DataSetProvider::UpdateMode::KeyOnly, {"APELIDO"});
         none->open();
         QStringList log;
         trace(*none, log);
@@ -377,7 +397,10 @@ private slots:
         }
         QCOMPARE(s->applyUpdates(-1), 1);
         QCOMPARE(s->changeCount(), 1);
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO starting with 'Zz novo'")).toInt(), 2);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO starting with 'Zz novo'"))
+                .toInt(),
+            2);
         QCOMPARE(errorOf([&] { s->refresh(); }), QStringLiteral("Must apply updates before refreshing data"));
         QCOMPARE(s->changeCount(), 1);
     }
@@ -397,7 +420,8 @@ private slots:
         }
         QCOMPARE(s->applyUpdates(1), 2);
         QCOMPARE(s->changeCount(), 3); // everything rolled back and still cached
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Yy bom'")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Yy bom'")).toInt(),
+                 0);
 
         TestChain t = synonyms();
         t->open();
@@ -407,7 +431,8 @@ private slots:
             t->post();
         }
         QCOMPARE(t->applyUpdates(1), 1); // one failure is tolerated: the good row is committed
-        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Yy bom'")).toInt(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Yy bom'")).toInt(),
+                 1);
         QCOMPARE(t->changeCount(), 1);
     }
 
@@ -422,7 +447,8 @@ private slots:
         s->fieldByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("EXC"));
         s->post();
         QCOMPARE(s->applyUpdates(-1), 1);
-        QCOMPARE(s->lastApplyErrors(), QStringList{QStringLiteral("Record not found or changed by another user")});
+        QCOMPARE(s->lastApplyErrors(),
+                 QStringList{QStringLiteral("Record not found or changed by another user")});
     }
 
     void refreshKeepsTheOrdinalAndFiresNoScroll()
@@ -452,7 +478,8 @@ private slots:
         TestChain s = synonyms();
         s->open();
         const int before = s->recordCount();
-        db->execute(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Outra conexao', '000001', 'MP')"));
+        db->execute(QStringLiteral(
+            "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Outra conexao', '000001', 'MP')"));
         s->refresh();
         QCOMPARE(s->recordCount(), before + 1);
         s->close();
@@ -505,7 +532,8 @@ private slots:
         m->fieldByName(QStringLiteral("FICHATECNICA")).setAsString(text);
         m->post();
         QCOMPARE(m->applyUpdates(-1), 0);
-        QCOMPARE(db->scalar(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000002'")).toByteArray(),
+        QCOMPARE(db->scalar(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000002'"))
+                     .toByteArray(),
                  text.toUtf8());
         // an untouched sheet is not rewritten by an update of another column
         QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000001")));
@@ -513,8 +541,9 @@ private slots:
         m->fieldByName(QStringLiteral("FAMILIA")).setAsString(QStringLiteral("Analgesicos"));
         m->post();
         QCOMPARE(m->applyUpdates(-1), 0);
-        QCOMPARE(QString::fromUtf8(db->scalar(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'"))
-                                       .toByteArray()),
+        QCOMPARE(QString::fromUtf8(
+                     db->scalar(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = '000001'"))
+                         .toByteArray()),
                  sheet);
     }
 };

@@ -21,7 +21,8 @@ struct Installation {
     explicit Installation(const QString& server, bool withConfiguration = true)
     {
         program = folder.filePath(QStringLiteral("Ovirant"));
-        QFile::copy(QProcessEnvironment::systemEnvironment().value(QStringLiteral("TORVANEX_PROGRAM")), program);
+        QFile::copy(QProcessEnvironment::systemEnvironment().value(QStringLiteral("TORVANEX_PROGRAM")),
+                    program);
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         messages = folder.filePath(QStringLiteral("mensagens.txt"));
         if (withConfiguration) {
@@ -48,7 +49,8 @@ struct Installation {
         QFile f(messages);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        QStringList list = QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\x1e\n"), Qt::SkipEmptyParts);
+        QStringList list =
+            QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\x1e\n"), Qt::SkipEmptyParts);
         return list;
     }
 };
@@ -74,8 +76,9 @@ private slots:
         check.setDatabase(TestDatabase::serverAddress() + QStringLiteral(":") + e2e);
         check.open();
         const auto attachments = [&] {
-            return check.scalar(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = ?"),
-                                {qint64(program.processId())})
+            return check
+                .scalar(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = ?"),
+                        {qint64(program.processId())})
                 .toInt();
         };
         // Both data modules attach: TDM and TDM2.
@@ -98,7 +101,8 @@ private slots:
         const QStringList shown = install.shown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(QStringLiteral(
-                     "error\tNão foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: 127.0.0.1/1\" "
+                     "error\tNão foi possível fazer a conexão com o servidor.\r\nCertique que o \"Ip: "
+                     "127.0.0.1/1\" "
                      "informado  no arquivo de configuração TORVANEX.INI está correto.\r\r\nClasse: ")),
                  qPrintable(shown.first()));
         QVERIFY(shown.first().contains(QStringLiteral("\rErro: ")));
@@ -111,9 +115,9 @@ private slots:
         install.start(program);
         QVERIFY(program.waitForFinished(30000));
         QVERIFY(program.exitCode() != 0);
-        QCOMPARE(install.shown(),
-                 QStringList{QStringLiteral("message\tArquivo TORVANEX.INI não encontrado. Execute o programa "
-                                            "Quimbrel.exe para criá-lo.")});
+        QCOMPARE(install.shown(), QStringList{QStringLiteral(
+                                      "message\tArquivo TORVANEX.INI não encontrado. Execute o programa "
+                                      "Quimbrel.exe para criá-lo.")});
     }
 };
 

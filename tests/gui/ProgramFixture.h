@@ -10,9 +10,9 @@
 #include "dbcontrols/DBNavigator.h"
 #include "registry/RegistryPanel.h"
 
-#include <QLabel>
 #include "startup/ConfigFile.h"
 #include "startup/LoginPanel.h"
+#include <QLabel>
 
 #include <QFile>
 #include <QLineEdit>
@@ -87,7 +87,8 @@ struct ProgramFixture {
     }
 
     // Starts and logs in as the demo user (both rights, workstation 01).
-    bool loggedIn(const QString& name = QStringLiteral("DEMO"), const QString& password = QStringLiteral("1234"))
+    bool loggedIn(const QString& name = QStringLiteral("DEMO"),
+                  const QString& password = QStringLiteral("1234"))
     {
         if (!start())
             return false;

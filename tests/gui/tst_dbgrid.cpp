@@ -15,15 +15,12 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
-const QString kSynonyms =
-    QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO order by APELIDO");
+const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO order by APELIDO");
 // The items the test adds, apart from the demo catalogue's.
-const QString kItems =
-    QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, APLICARSOBRE "
-                   "from ITENSASS where CODIGOCOMP = 'GRADE' order by SUBSTANCIA");
+const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, APLICARSOBRE "
+                                      "from ITENSASS where CODIGOCOMP = 'GRADE' order by SUBSTANCIA");
 
 // One dataset chain and its data source.
 struct Chain {
@@ -67,8 +64,7 @@ QString field(ClientDataSet* ds, const char* name)
 
 } // namespace
 
-class TestDBGrid : public QObject
-{
+class TestDBGrid : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> db;
@@ -157,8 +153,7 @@ private slots:
         addItems();
         openGrid(kItems, {"SUBSTANCIA", "CODIGOCOMP"});
         QCOMPARE(grid->columnCount(), 4);
-        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(),
-                 QStringLiteral("QUANTIDADE"));
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("QUANTIDADE"));
         QCOMPARE(grid->model()->rowCount(), 3);
 
         ds()->setDisplayFormat(QStringLiteral("QUANTIDADE"), QStringLiteral("0.00"));
@@ -167,10 +162,8 @@ private slots:
         grid->addColumn(QStringLiteral("APLICARSOBRE"), QString(), 120);
         grid->setColumnVisible(2, false);
         QCOMPARE(grid->columnCount(), 3);
-        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
-                 QStringLiteral("Substância"));
-        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(),
-                 QStringLiteral("APLICARSOBRE"));
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Substância"));
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("APLICARSOBRE"));
         QCOMPARE(grid->columnWidth(0), 396);
         QCOMPARE(grid->columnWidth(1), 60);
         QVERIFY(grid->isColumnHidden(2));
@@ -299,8 +292,7 @@ private slots:
         }
         QCOMPARE(ds()->applyUpdates(-1), 0);
         QCOMPARE(
-            db->scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = ?"), {apelido})
-                .toString(),
+            db->scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = ?"), {apelido}).toString(),
             QStringLiteral("ZQ"));
     }
 
@@ -384,8 +376,7 @@ private slots:
 
         QTest::newRow("Down, Esc") << int(Qt::Key_Down) << -1 << 0 << -1 << QString();
         QTest::newRow("Down, typed, Up") << int(Qt::Key_Down) << -1 << 0 << -1 << "AAA NOVO";
-        QTest::newRow("Tab past the last cell, Esc")
-            << int(Qt::Key_Tab) << -1 << 2 << -1 << QString();
+        QTest::newRow("Tab past the last cell, Esc") << int(Qt::Key_Tab) << -1 << 2 << -1 << QString();
         QTest::newRow("Insert, Esc") << int(Qt::Key_Insert) << 3 << 0 << 3 << QString();
         QTest::newRow("Insert, typed, Up") << int(Qt::Key_Insert) << 3 << 0 << 3 << "AAA NOVO";
     }
@@ -440,8 +431,7 @@ private slots:
         QCOMPARE(ds()->applyUpdates(-1), 0);
         QCOMPARE(db->scalar(QStringLiteral("select count(*) from SINONIMO")).toInt(), count + 1);
         QCOMPARE(
-            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {typed})
-                .toInt(),
+            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {typed}).toInt(),
             1);
     }
 
@@ -522,8 +512,7 @@ private slots:
         verifyInStep();
         QCOMPARE(ds()->applyUpdates(-1), 0);
         QCOMPARE(
-            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {apelido})
-                .toInt(),
+            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = ?"), {apelido}).toInt(),
             answer ? 0 : 1);
     }
 
@@ -545,8 +534,7 @@ private slots:
         QFETCH(bool, rowSelect);
         QFETCH(bool, deletes);
         openGrid();
-        grid->addColumn(QStringLiteral("APELIDO"), QString(), 0, Qt::AlignLeft,
-                        !readOnly && !rowSelect);
+        grid->addColumn(QStringLiteral("APELIDO"), QString(), 0, Qt::AlignLeft, !readOnly && !rowSelect);
         grid->setReadOnly(readOnly);
         grid->setRowSelect(rowSelect);
         const int count = ds()->recordCount();
@@ -631,8 +619,8 @@ private slots:
         addItems();
         openGrid(kItems, {"SUBSTANCIA", "CODIGOCOMP"});
         grid->addColumn(QStringLiteral("SUBSTANCIA"));
-        grid->addColumn(QStringLiteral("APLICARSOBRE"), QStringLiteral("Aplicar % sobre"), 120,
-                        Qt::AlignLeft, false, {"Tudo", "Componente"});
+        grid->addColumn(QStringLiteral("APLICARSOBRE"), QStringLiteral("Aplicar % sobre"), 120, Qt::AlignLeft,
+                        false, {"Tudo", "Componente"});
         click(0, 1);
         if (item >= 0)
             key(Qt::Key_F2);
@@ -716,8 +704,7 @@ private slots:
 
         // A failing exit rule keeps the cursor in its column.
         disconnect(exitLog);
-        connect(grid, &DBGrid::columnExited, this,
-                [](int) { throw DataSetError(QStringLiteral("no")); });
+        connect(grid, &DBGrid::columnExited, this, [](int) { throw DataSetError(QStringLiteral("no")); });
         key(Qt::Key_Right);
         QCOMPARE(grid->currentColumn(), 0);
         QCOMPARE(boxes->texts(), QStringList{"no"});

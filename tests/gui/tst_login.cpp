@@ -1,8 +1,8 @@
-#include "ProgramFixture.h"
 #include "Accounts.h"
-#include "platform/OperatingSystem.h"
+#include "ProgramFixture.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBNavigator.h"
+#include "platform/OperatingSystem.h"
 
 #include <QtTest>
 
@@ -11,7 +11,8 @@ class TestLogin : public QObject {
 
     static QString caption(const QString& user, const QString& station)
     {
-        return QStringLiteral("  CAD. DE MATÉRIAS PRIMAS  -  Usuário: \"%1\"   Estação: %2").arg(user, station);
+        return QStringLiteral("  CAD. DE MATÉRIAS PRIMAS  -  Usuário: \"%1\"   Estação: %2")
+            .arg(user, station);
     }
 
 private slots:
@@ -26,7 +27,8 @@ private slots:
         QCOMPARE(p.form->cancelButton(), p.login()->BotCancSenha);
         QVERIFY(!p.registry()->DBNavigator1->isEnabled());
         QVERIFY(!p.registry()->DBEdit1->isEnabled());
-        for (QPushButton* b : {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotItens})
+        for (QPushButton* b :
+             {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotItens})
             QVERIFY(!b->isEnabled());
         QVERIFY(p.dm->Componentes->active());
         QVERIFY(p.dm->TipoRec->active());
@@ -48,16 +50,29 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("empty name") << "" << "1234" << "Não foi informado o Nome do Usuário." << "EditNome";
-        QTest::newRow("unknown name") << "FULANO" << "1234" << "Usuário FULANO não autorizado" << "EditNome";
-        QTest::newRow("wrong password") << "DEMO" << "4321" << "Senha incorreta. Tente novamente." << "EditSenhaU";
-        QTest::newRow("password longer than 6") << "DEMO" << "1234567" << "Senha incorreta. Tente novamente."
+        QTest::newRow("empty name") << ""
+                                    << "1234"
+                                    << "Não foi informado o Nome do Usuário."
+                                    << "EditNome";
+        QTest::newRow("unknown name") << "FULANO"
+                                      << "1234"
+                                      << "Usuário FULANO não autorizado"
+                                      << "EditNome";
+        QTest::newRow("wrong password") << "DEMO"
+                                        << "4321"
+                                        << "Senha incorreta. Tente novamente."
+                                        << "EditSenhaU";
+        QTest::newRow("password longer than 6") << "DEMO"
+                                                << "1234567"
+                                                << "Senha incorreta. Tente novamente."
                                                 << "EditSenhaU";
-        QTest::newRow("no right to the program") << "SEMACESSO" << "1234" << "Usuário SEMACESSO não autorizado"
+        QTest::newRow("no right to the program") << "SEMACESSO"
+                                                 << "1234"
+                                                 << "Usuário SEMACESSO não autorizado"
                                                  << "EditNome";
-        QTest::newRow("name of 32 characters") << QString(32, QLatin1Char('A')) << "1234"
-                                               << QStringLiteral("Usuário %1 não autorizado").arg(QString(32, QLatin1Char('A')))
-                                               << "EditNome";
+        QTest::newRow("name of 32 characters")
+            << QString(32, QLatin1Char('A')) << "1234"
+            << QStringLiteral("Usuário %1 não autorizado").arg(QString(32, QLatin1Char('A'))) << "EditNome";
     }
     void refusals()
     {
@@ -66,7 +81,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         ProgramFixture p;
-        Accounts::addUser(p.db.check(), {QStringLiteral("SEMACESSO"), QStringLiteral("1234"), false, true, {}});
+        Accounts::addUser(p.db.check(),
+                          {QStringLiteral("SEMACESSO"), QStringLiteral("1234"), false, true, {}});
         QVERIFY(p.start());
         p.typeLogin(name, password);
         if (name.isEmpty())
@@ -100,10 +116,11 @@ private slots:
         QVERIFY(p.registry()->DBNavigator1->isEnabled());
         QVERIFY(p.registry()->DBEdit1->isEnabled());
         QTRY_VERIFY(p.registry()->DBEdit1->hasFocus());
-        for (QPushButton* b : {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotPesqcomp,
-                               p.registry()->BotIncompat, p.registry()->BitBtnUltimaCompra, p.registry()->BotItens,
-                               p.registry()->BotFichaTec, p.registry()->BotExcipienteUsado,
-                               p.registry()->botsinonimos, p.registry()->BotmEq})
+        for (QPushButton* b :
+             {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotPesqcomp,
+              p.registry()->BotIncompat, p.registry()->BitBtnUltimaCompra, p.registry()->BotItens,
+              p.registry()->BotFichaTec, p.registry()->BotExcipienteUsado, p.registry()->botsinonimos,
+              p.registry()->BotmEq})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!p.registry()->BotAvisos->isVisible());
     }
@@ -137,12 +154,14 @@ private slots:
         QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
         QCOMPARE(p.boxes.texts().size(), 2);
         QCOMPARE(p.boxes.texts().at(0),
-                 QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário \"SOLTO\". \r\r"
-                                "Causas prováveis: \r\r  1) Na tabela \"Estacoes.db\" não foi incluída uma estação "
-                                "para o usuário \"SOLTO\".\r     Obs: Criar também a área de trabalho física (pasta "
-                                "C:\\Torvanex\\InterfacXX) para este usuário.\r  --> Favor contactar o suporte "
-                                "técnico da ZENIQ SISTEMAS <--"));
-        QCOMPARE(p.boxes.texts().at(1), QStringLiteral("Não foi identificada uma área de trabalho para o usuáro SOLTO"));
+                 QStringLiteral(
+                     "Não foi possível selecionar uma área de trabalho para o usuário \"SOLTO\". \r\r"
+                     "Causas prováveis: \r\r  1) Na tabela \"Estacoes.db\" não foi incluída uma estação "
+                     "para o usuário \"SOLTO\".\r     Obs: Criar também a área de trabalho física (pasta "
+                     "C:\\Torvanex\\InterfacXX) para este usuário.\r  --> Favor contactar o suporte "
+                     "técnico da ZENIQ SISTEMAS <--"));
+        QCOMPARE(p.boxes.texts().at(1),
+                 QStringLiteral("Não foi identificada uma área de trabalho para o usuáro SOLTO"));
         QTRY_VERIFY(!p.form->isVisible());
         QVERIFY(!p.dm->Componentes->active()); // FormClose ran
     }
@@ -154,7 +173,8 @@ private slots:
         QVERIFY(p.start());
         p.typeLogin(QStringLiteral("DEMO"), QStringLiteral("1234"));
         QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
-        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Não foi identificada uma área de trabalho para o usuáro DEMO")});
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{QStringLiteral("Não foi identificada uma área de trabalho para o usuáro DEMO")});
         QTRY_VERIFY(!p.form->isVisible());
     }
 
@@ -184,7 +204,8 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.start());
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), p.login()->EditSenhaU->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                p.login()->EditSenhaU->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(p.login()->EditSenhaU, &event);
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"));
     }
@@ -193,8 +214,9 @@ private slots:
     {
         ProgramFixture p({}, false);
         QVERIFY(p.form->terminated());
-        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral(
-                                      "Arquivo TORVANEX.INI não encontrado. Execute o programa Quimbrel.exe para criá-lo.")});
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{QStringLiteral(
+                     "Arquivo TORVANEX.INI não encontrado. Execute o programa Quimbrel.exe para criá-lo.")});
     }
 
     void badColourIsReportedAndStartUpGoesOn()
@@ -220,7 +242,8 @@ private slots:
         QFETCH(QString, validade);
         QFETCH(bool, shown);
         QFETCH(QString, unit);
-        ProgramFixture p({{ConfigFile::ValidadeManipulado, validade}, {ConfigFile::CorDeFundo, QStringLiteral("$0000FF00")}});
+        ProgramFixture p({{ConfigFile::ValidadeManipulado, validade},
+                          {ConfigFile::CorDeFundo, QStringLiteral("$0000FF00")}});
         QVERIFY(p.loggedIn());
         QCOMPARE(p.registry()->DBEditValidadeProdManip->isVisible(), shown);
         QCOMPARE(p.registry()->LabelValidade->isVisible(), shown);

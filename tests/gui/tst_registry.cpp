@@ -12,7 +12,9 @@ namespace {
 
 QString exact(TestDatabase& db, const QString& column, const QString& code)
 {
-    return db.scalar(QStringLiteral("select cast(%1 as varchar(40)) from COMPONEN where CODIGO = ?").arg(column), {code})
+    return db
+        .scalar(QStringLiteral("select cast(%1 as varchar(40)) from COMPONEN where CODIGO = ?").arg(column),
+                {code})
         .toString();
 }
 
@@ -36,7 +38,10 @@ class TestRegistry : public QObject {
             QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    static QString code(ProgramFixture& p) { return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString(); }
+    static QString code(ProgramFixture& p)
+    {
+        return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
+    }
 
 private slots:
     void browseAndEditModes()
@@ -44,13 +49,17 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         RegistryPanel* r = p.registry();
-        const QList<QWidget*> switched = {r->DBEdit50, r->DBEdit2, r->DBEdit5, r->DBCBUnid, r->DBEdit6, r->DBEdit25,
-                                          r->DBEdit90, r->DBComboBox6, r->DBEdit9, r->DBEdit10, r->DBDensidade,
-                                          r->DBUsaExcip, r->DBCBUnidVenda, r->DBComboBox4, r->DBEdit12,
-                                          r->DBComboBox3, r->DBGrupoS, r->DBEdit14, r->DBEdit20, r->DBEdit13,
-                                          r->DBEditValidadeProdManip, r->DBComboBox1, r->DBCBLista,
-                                          r->DBLookupComboBox3, r->DBEditDCB, r->DBEdit16, r->DBComboBox2,
-                                          r->DBEdit15, r->DBEdit69, r->DBEdit70, r->DBEdit7, r->DBEdit17, r->DBEdit8,
+        const QList<QWidget*> switched = {r->DBEdit50,      r->DBEdit2,     r->DBEdit5,
+                                          r->DBCBUnid,      r->DBEdit6,     r->DBEdit25,
+                                          r->DBEdit90,      r->DBComboBox6, r->DBEdit9,
+                                          r->DBEdit10,      r->DBDensidade, r->DBUsaExcip,
+                                          r->DBCBUnidVenda, r->DBComboBox4, r->DBEdit12,
+                                          r->DBComboBox3,   r->DBGrupoS,    r->DBEdit14,
+                                          r->DBEdit20,      r->DBEdit13,    r->DBEditValidadeProdManip,
+                                          r->DBComboBox1,   r->DBCBLista,   r->DBLookupComboBox3,
+                                          r->DBEditDCB,     r->DBEdit16,    r->DBComboBox2,
+                                          r->DBEdit15,      r->DBEdit69,    r->DBEdit70,
+                                          r->DBEdit7,       r->DBEdit17,    r->DBEdit8,
                                           r->NomeComponente};
         const QList<QWidget*> reversed = {r->botsinonimos, r->BotExcipienteUsado, r->BotmEq, r->BotAvisos};
         const QList<QWidget*> always = {r->DBEdit1, r->DBEdit3, r->DBEdit18, r->DBEdit19};
@@ -82,7 +91,8 @@ private slots:
     {
         ProgramFixture p;
         // a greatest code in another group still counts
-        p.db.execute(QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000123', 'Frasco 30 ml', 'EMB')"));
+        p.db.execute(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000123', 'Frasco 30 ml', 'EMB')"));
         QVERIFY(p.loggedIn());
         RegistryPanel* r = p.registry();
         r->DBNavigator1->click(DBNavigator::Insert);
@@ -91,9 +101,10 @@ private slots:
         QCOMPARE(code(p), QStringLiteral("000124"));
         QCOMPARE(r->DBEdit50->text(), QStringLiteral("000124"));
         QVERIFY(p.form->rules()->NovoRegistro());
-        const QStringList expected = {"GRUPO=MP", "UNID=g", "UNID_VENDA=mg", "DIVISORUNID=1", "USAR_FORMPRECO=S",
-                                      "FATORCORRECAO=1", "FATORDILUICAO=1", "DENSIDADE=1", "GRUPOF=N",
-                                      "USOCONTINUO=N", "USAEXCIPIENTE=S", QStringLiteral("CONTROLADA=Não")};
+        const QStringList expected = {
+            "GRUPO=MP",         "UNID=g",          "UNID_VENDA=mg",   "DIVISORUNID=1",
+            "USAR_FORMPRECO=S", "FATORCORRECAO=1", "FATORDILUICAO=1", "DENSIDADE=1",
+            "GRUPOF=N",         "USOCONTINUO=N",   "USAEXCIPIENTE=S", QStringLiteral("CONTROLADA=Não")};
         for (const QString& e : expected) {
             const QStringList kv = e.split(QLatin1Char('='));
             QCOMPARE(c->fieldByName(kv.at(0)).asString(), kv.at(1));
@@ -139,20 +150,27 @@ private slots:
         QCOMPARE(focused, static_cast<QWidget*>(r->DBEdit17));
         QTest::keyClick(r->DBEdit17, Qt::Key_Return);
         visited.removeDuplicates();
-        const QStringList order = {"DBEdit3",      "DBEdit2",      "DBEdit5",     "DBCBUnid",    "DBEdit6",
-                                   "DBEdit25",     "DBEdit90",     "DBComboBox6", "DBEdit9",     "DBEdit10",
-                                   "DBDensidade",  "DBUsaExcip",   "DBCBUnidVenda", "DBComboBox4", "DBEdit12",
-                                   "DBComboBox3",  "DBGrupoS",     "DBEdit14",    "DBEdit20",    "DBEdit13",
-                                   "DBEditValidadeProdManip", "DBComboBox1", "DBEdit19", "DBCBLista", "DBEdit18",
-                                   "DBLookupComboBox3", "DBEditDCB", "DBEdit16",  "DBComboBox2", "DBEdit15",
-                                   "DBEdit69",     "DBEdit70",     "DBEdit7",     "DBEdit17"};
+        const QStringList order = {"DBEdit3",       "DBEdit2",           "DBEdit5",
+                                   "DBCBUnid",      "DBEdit6",           "DBEdit25",
+                                   "DBEdit90",      "DBComboBox6",       "DBEdit9",
+                                   "DBEdit10",      "DBDensidade",       "DBUsaExcip",
+                                   "DBCBUnidVenda", "DBComboBox4",       "DBEdit12",
+                                   "DBComboBox3",   "DBGrupoS",          "DBEdit14",
+                                   "DBEdit20",      "DBEdit13",          "DBEditValidadeProdManip",
+                                   "DBComboBox1",   "DBEdit19",          "DBCBLista",
+                                   "DBEdit18",      "DBLookupComboBox3", "DBEditDCB",
+                                   "DBEdit16",      "DBComboBox2",       "DBEdit15",
+                                   "DBEdit69",      "DBEdit70",          "DBEdit7",
+                                   "DBEdit17"};
         QCOMPARE(visited.mid(0, order.size()), order);
         QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.boxes.texts(), QStringList());
-        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {newCode}).toString(),
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {newCode})
+                     .toString(),
                  QStringLiteral("Oleo de cravo"));
         // the abbreviation was pre-filled from the description while inserting
-        QCOMPARE(p.db.scalar(QStringLiteral("select EXCIPIENTE4 from COMPONEN where CODIGO = ?"), {newCode}).toString(),
+        QCOMPARE(p.db.scalar(QStringLiteral("select EXCIPIENTE4 from COMPONEN where CODIGO = ?"), {newCode})
+                     .toString(),
                  QStringLiteral("Oleo de cravo"));
         QCOMPARE(exact(p.db, QStringLiteral("FATORCORRECAO"), newCode), QStringLiteral("1.00000000"));
         QVERIFY(!p.form->rules()->NovoRegistro());
@@ -170,7 +188,8 @@ private slots:
         QCOMPARE(p.boxes.texts(), QStringList{MaterialRules::blankMessage()});
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.dm->Componentes->recordCount(), before);
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt(), before);
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt(),
+                 before);
         QVERIFY(p.registry()->BotItens->isEnabled());
     }
 
@@ -199,9 +218,12 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         // a material with synonyms, incompatibilities and associated items
-        const QString victim = p.db.scalar(QStringLiteral(
-            "select first 1 c.CODIGO from COMPONEN c where c.GRUPO = 'MP' and exists (select 1 from INCOMPAT i "
-            "where i.CODIGO = c.CODIGO) and exists (select 1 from SINONIMO s where s.CODIGO = c.CODIGO)")).toString();
+        const QString victim =
+            p.db.scalar(QStringLiteral("select first 1 c.CODIGO from COMPONEN c where c.GRUPO = 'MP' and "
+                                       "exists (select 1 from INCOMPAT i "
+                                       "where i.CODIGO = c.CODIGO) and exists (select 1 from SINONIMO s "
+                                       "where s.CODIGO = c.CODIGO)"))
+                .toString();
         QVERIFY(!victim.isEmpty());
         QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), victim));
         const int count = p.dm->Componentes->recordCount();
@@ -212,28 +234,40 @@ private slots:
         QCOMPARE(p.dm->Componentes->recordCount(), count);
 
         // the database refuses the material's own delete: nothing is lost
-        p.db.execute(QStringLiteral("create table RECEITA (ID integer not null primary key, CODIGO varchar(20) "
-                                    "references COMPONEN (CODIGO))"));
+        p.db.execute(
+            QStringLiteral("create table RECEITA (ID integer not null primary key, CODIGO varchar(20) "
+                           "references COMPONEN (CODIGO))"));
         p.db.execute(QStringLiteral("insert into RECEITA values (1, ?)"), {victim});
         p.boxes.clear();
         p.boxes.answer(true);
         p.registry()->DBNavigator1->click(DBNavigator::Delete);
         QVERIFY(p.boxes.answersUsed());
         QCOMPARE(p.boxes.texts().last(), QStringLiteral("Must apply updates before refreshing data"));
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(), 1);
-        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {victim}).toInt() > 0);
-        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGO = ?"), {victim}).toInt() > 0);
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
+            1);
+        QVERIFY(
+            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {victim}).toInt() >
+            0);
+        QVERIFY(
+            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGO = ?"), {victim}).toInt() >
+            0);
 
         // once allowed, the delete takes only this material's dependent rows
         p.db.execute(QStringLiteral("delete from RECEITA"));
         QCOMPARE(p.dm->Componentes->applyUpdates(-1), 0);
         p.dm->Componentes->refresh();
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(), 0);
-        for (const char* sql : {"select count(*) from SINONIMO where CODIGO = ?", "select count(*) from INCOMPAT where CODIGO = ?",
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
+            0);
+        for (const char* sql : {"select count(*) from SINONIMO where CODIGO = ?",
+                                "select count(*) from INCOMPAT where CODIGO = ?",
                                 "select count(*) from ITENSASS where CODIGOCOMP = ?"})
             QCOMPARE(p.db.scalar(QString::fromLatin1(sql), {victim}).toInt(), 0);
         // other materials naming it as incompatible keep their rows
-        QVERIFY(p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?"), {victim}).toInt() >= 0);
+        QVERIFY(
+            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?"), {victim})
+                .toInt() >= 0);
     }
 
     void priceFollowsCostMultiplierAndDivisor_data()
@@ -241,9 +275,15 @@ private slots:
         QTest::addColumn<QString>("divisor");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("storedDivisor");
-        QTest::newRow("divisor 4") << "4" << "7.50000000" << "4.00000000";
-        QTest::newRow("divisor 0,5") << "0,5" << "60.00000000" << "0.50000000";
-        QTest::newRow("divisor empty") << "" << "30.00000000" << "1.00000000";
+        QTest::newRow("divisor 4") << "4"
+                                   << "7.50000000"
+                                   << "4.00000000";
+        QTest::newRow("divisor 0,5") << "0,5"
+                                     << "60.00000000"
+                                     << "0.50000000";
+        QTest::newRow("divisor empty") << ""
+                                       << "30.00000000"
+                                       << "1.00000000";
     }
     void priceFollowsCostMultiplierAndDivisor()
     {
@@ -275,8 +315,9 @@ private slots:
         p.dm->Componentes->fieldByName(QStringLiteral("DIVISORUNID")).setAsFloat(1);
         p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).setAsFloat(99);
         type(r->DBEdit2, QStringLiteral("0,00005"));
-        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral(
-                                      "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!")});
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{QStringLiteral(
+                     "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!")});
         QTRY_VERIFY(r->DBEdit2->hasFocus());
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 99.0);
         p.boxes.clear();
@@ -293,9 +334,15 @@ private slots:
         QTest::addColumn<QString>("sale");
         QTest::addColumn<QString>("stock");
         QTest::addColumn<QString>("result");
-        QTest::newRow("g to ml, sale mg") << "mg" << "ml" << "ml";
-        QTest::newRow("ml with sale g unchanged") << "g" << "ml" << "g";
-        QTest::newRow("g with sale ml") << "ml" << "g" << "mg";
+        QTest::newRow("g to ml, sale mg") << "mg"
+                                          << "ml"
+                                          << "ml";
+        QTest::newRow("ml with sale g unchanged") << "g"
+                                                  << "ml"
+                                                  << "g";
+        QTest::newRow("g with sale ml") << "ml"
+                                        << "g"
+                                        << "mg";
     }
     void stockUnitAdjustsTheSaleUnit()
     {
@@ -326,12 +373,24 @@ private slots:
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("correction factor cleared") << "DBEdit9" << "" << "1";
-        QTest::newRow("correction factor 0") << "DBEdit9" << "0" << "1";
-        QTest::newRow("dilution factor cleared") << "DBEdit10" << "" << "1";
-        QTest::newRow("dilution factor 0 stays") << "DBEdit10" << "0" << "0";
-        QTest::newRow("density cleared") << "DBDensidade" << "" << "1,00";
-        QTest::newRow("density 0 stays") << "DBDensidade" << "0" << "0,00";
+        QTest::newRow("correction factor cleared") << "DBEdit9"
+                                                   << ""
+                                                   << "1";
+        QTest::newRow("correction factor 0") << "DBEdit9"
+                                             << "0"
+                                             << "1";
+        QTest::newRow("dilution factor cleared") << "DBEdit10"
+                                                 << ""
+                                                 << "1";
+        QTest::newRow("dilution factor 0 stays") << "DBEdit10"
+                                                 << "0"
+                                                 << "0";
+        QTest::newRow("density cleared") << "DBDensidade"
+                                         << ""
+                                         << "1,00";
+        QTest::newRow("density 0 stays") << "DBDensidade"
+                                         << "0"
+                                         << "0,00";
     }
     void factorAndDensityLeaveRules()
     {
@@ -366,8 +425,9 @@ private slots:
                       {r->DBEdit2, "Acesso negado"},
                       {r->DBEdit12, "Acesso negado"},
                       {r->DBEdit16, "Acesso negado"},
-                      {r->DBEdit5, "Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
-                                   "alterar este campo."}};
+                      {r->DBEdit5,
+                       "Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
+                       "alterar este campo."}};
         for (const auto& c : clicks) {
             p.boxes.clear();
             QTest::mouseClick(c.editor, Qt::LeftButton);
@@ -384,22 +444,31 @@ private slots:
     void recalculateEveryPrice()
     {
         ProgramFixture p;
-        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 3, DIVISORUNID = 0.5, PRECOR = 0"));
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 3, DIVISORUNID = 0.5, PRECOR = 0"));
         p.db.execute(QStringLiteral("update COMPONEN set DIVISORUNID = 4 where CODIGO = '000002'"));
         p.db.execute(QStringLiteral("update COMPONEN set DIVISORUNID = null where CODIGO = '000003'"));
         QVERIFY(p.loggedIn());
         QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), QStringLiteral("000010")));
         p.registry()->Recalculartodosospreos2->trigger();
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
-        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")), QStringLiteral("30.00000000"));
-        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000002")), QStringLiteral("7.50000000"));
-        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000003")), QStringLiteral("30.00000000"));
-        QVERIFY(p.db.scalar(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000003'")).isNull());
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and PRECOR <> 30 and "
-                                            "CODIGO <> '000002'")).toInt(),
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")),
+                 QStringLiteral("30.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000002")),
+                 QStringLiteral("7.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000003")),
+                 QStringLiteral("30.00000000"));
+        QVERIFY(
+            p.db.scalar(QStringLiteral("select DIVISORUNID from COMPONEN where CODIGO = '000003'")).isNull());
+        QCOMPARE(p.db.scalar(QStringLiteral(
+                                 "select count(*) from COMPONEN where GRUPO = 'MP' and PRECOR <> 30 and "
+                                 "CODIGO <> '000002'"))
+                     .toInt(),
                  0);
         // non-MP rows are not the register's
-        QCOMPARE(p.db.scalar(QStringLiteral("select max(PRECOR) from COMPONEN where GRUPO <> 'MP'")).toDouble(), 0.0);
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select max(PRECOR) from COMPONEN where GRUPO <> 'MP'")).toDouble(),
+            0.0);
         QVERIFY(!p.form->priceMaintenance()->Panel5->isVisible());
         QCOMPARE(p.form->priceMaintenance()->Gauge2->maximum(), p.dm->Componentes->recordCount());
         QCOMPARE(code(p), QStringLiteral("000010"));
@@ -410,22 +479,29 @@ private slots:
     void aRefusedRowStopsTheRecalculation()
     {
         ProgramFixture p;
-        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
         p.db.execute(QStringLiteral("create exception PRECO_RECUSADO 'Preco recusado pela auditoria'"));
-        p.db.execute(QStringLiteral("create trigger COMPONEN_AUDITORIA for COMPONEN before update as begin "
-                                    "if (new.CODIGO = '000020' and new.PRECOR <> old.PRECOR) then exception PRECO_RECUSADO; end"));
+        p.db.execute(QStringLiteral(
+            "create trigger COMPONEN_AUDITORIA for COMPONEN before update as begin "
+            "if (new.CODIGO = '000020' and new.PRECOR <> old.PRECOR) then exception PRECO_RECUSADO; end"));
         QVERIFY(p.loggedIn());
-        const QString refused = p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000020'")).toString();
+        const QString refused =
+            p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000020'")).toString();
         p.registry()->Recalculartodosospreos2->trigger();
         QCOMPARE(p.boxes.texts().size(), 1);
         QVERIFY2(p.boxes.texts().first().contains(QStringLiteral("Preco recusado pela auditoria")),
                  qPrintable(p.boxes.texts().first()));
         // rows before the refused one, in the register's order, keep their price
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE < ? and PRECOR <> 4"),
-                             {refused}).toInt(),
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE "
+                                            "< ? and PRECOR <> 4"),
+                             {refused})
+                     .toInt(),
                  0);
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE >= ? and PRECOR <> 0"),
-                             {refused}).toInt(),
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and COMPONENTE "
+                                            ">= ? and PRECOR <> 0"),
+                             {refused})
+                     .toInt(),
                  0);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
@@ -434,8 +510,10 @@ private slots:
     void minimumMultiplier()
     {
         ProgramFixture p;
-        p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 3, CUSTOUNITR = 1, DIVISORUNID = 1"));
-        p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.8 where CODIGO in ('000001', '000002')"));
+        p.db.execute(
+            QStringLiteral("update COMPONEN set MULTIPLICADOR = 3, CUSTOUNITR = 1, DIVISORUNID = 1"));
+        p.db.execute(
+            QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.8 where CODIGO in ('000001', '000002')"));
         p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.5 where GRUPO <> 'MP'"));
         QVERIFY(p.loggedIn());
         PriceMaintenance* m = p.form->priceMaintenance();
@@ -448,7 +526,8 @@ private slots:
         QTest::keyClick(m->Edit2, Qt::Key_Return);
         QCOMPARE(p.boxes.texts().size(), 1);
         QVERIFY(m->Panel10->isVisible());
-        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")), QStringLiteral("1.80000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")),
+                 QStringLiteral("1.80000000"));
 
         p.boxes.clear();
         QTest::keyClicks(m->Edit2, QStringLiteral("2a,5x"));
@@ -456,10 +535,17 @@ private slots:
         QTest::keyClick(m->Edit2, Qt::Key_Return);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
         QVERIFY(!m->Panel10->isVisible());
-        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")), QStringLiteral("2.50000000"));
-        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")), QStringLiteral("2.50000000"));
-        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000005")), QStringLiteral("3.00000000"));
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO <> 'MP' and MULTIPLICADOR <> 1.5")).toInt(), 0);
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")),
+                 QStringLiteral("2.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")),
+                 QStringLiteral("2.50000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000005")),
+                 QStringLiteral("3.00000000"));
+        QCOMPARE(
+            p.db.scalar(QStringLiteral(
+                            "select count(*) from COMPONEN where GRUPO <> 'MP' and MULTIPLICADOR <> 1.5"))
+                .toInt(),
+            0);
         QCOMPARE(m->Edit2->text(), QStringLiteral("2.5")); // kept for the next time
 
         p.registry()->Definirmenormultiplicador1->trigger();
@@ -494,7 +580,8 @@ private slots:
         QCOMPARE(r->PopupMenu5->actions().at(1)->text(), QStringLiteral("Recalcular todos os preços"));
         // the mouse over the panel's background
         QTest::mouseMove(r, QPoint(300, 585));
-        QTRY_COMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+        QTRY_COMPARE(p.form->session().AssuntoAjuda,
+                     QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
         emit r->DBComboBox2->customContextMenuRequested(QPoint(2, 2));
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("USAR PARÂMETROS DE FORMAÇÃO DE PRECO"));
         r->PopupMenu1->close();

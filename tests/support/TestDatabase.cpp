@@ -17,8 +17,8 @@ QString TestDatabase::fbRoot()
 
 QString TestDatabase::serverAddress()
 {
-    const QString port = QProcessEnvironment::systemEnvironment().value(
-        QStringLiteral("TORVANEX_TEST_PORT"), QString::number(TVX_TEST_PORT));
+    const QString port = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TORVANEX_TEST_PORT"),
+                                                                        QString::number(TVX_TEST_PORT));
     return QStringLiteral("127.0.0.1/") + port;
 }
 
@@ -29,7 +29,8 @@ TestDatabase::TestDatabase()
              QStringLiteral(".fdb");
     if (!QFile::copy(root + QStringLiteral("/template.fdb"), m_path))
         qFatal("cannot copy the template database from %s", qPrintable(root));
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    QFile::setPermissions(m_path,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     CentralConnection::setPathOverride(m_path);
     SystemFolder::setRoot(m_folder.path());
 }

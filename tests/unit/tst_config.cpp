@@ -47,11 +47,16 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("both sides") << "   10.0.0.1   " << "10.0.0.1";
-        QTest::newRow("inner blanks stay") << "  a  b  " << "a  b";
-        QTest::newRow("blanks only") << "     " << "";
-        QTest::newRow("tabs stay") << "\tx\t" << "\tx\t";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("both sides") << "   10.0.0.1   "
+                                    << "10.0.0.1";
+        QTest::newRow("inner blanks stay") << "  a  b  "
+                                           << "a  b";
+        QTest::newRow("blanks only") << "     "
+                                     << "";
+        QTest::newRow("tabs stay") << "\tx\t"
+                                   << "\tx\t";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void limpaValor()
     {
@@ -107,37 +112,53 @@ private slots:
         const int face = int(ConfigFile::ButtonFaceColour);
 
         QTest::newRow("trimmed address, inner blanks kept")
-            << file({line(kIp, "   192.168.0.10 sala 2   ")}) << "192.168.0.10 sala 2" << face << "" << "";
-        QTest::newRow("LF line ends") << file({line(kIp, "10.0.0.1"), line(kValidade, "Da Forma Farmaceutica")}, "\n")
-                                      << "10.0.0.1" << face << "Da Forma Farmaceutica" << "";
-        QTest::newRow("lone CR line ends") << file({line(kIp, "10.0.0.2")}, "\r") << "10.0.0.2" << face << "" << "";
-        QTest::newRow("lower-case key ignored") << file({line(kIp.toLower(), "10.0.0.1")}) << "" << face << "" << "";
-        QTest::newRow("key with one dot fewer ignored")
-            << file({line(QStringLiteral("IP DO SERVIDOR CENTRAL........................:"), "10.0.0.1")}) << ""
-            << face << "" << "";
-        QTest::newRow("value from character 49 loses its first character")
-            << file({kIp + QStringLiteral("10.0.0.1")}) << "0.0.0.1" << face << "" << "";
-        QTest::newRow("address of 70 characters keeps 60")
-            << file({line(kIp, QString(70, QLatin1Char('a')))}) << QString(60, QLatin1Char('a')) << face << "" << "";
-        QTest::newRow("text value keeps its first 30 characters")
-            << file({line(kValidade, QString(35, QLatin1Char('v')))}) << "" << face << QString(30, QLatin1Char('v')) << "";
-        QTest::newRow("second line with the same key wins")
-            << file({line(kIp, "first"), line(kIp, "second")}) << "second" << face << "" << "";
-        QTest::newRow("hex colour") << file({line(kCor, "$00FFFFFF")}) << "" << 0xFFFFFF << "" << "";
-        QTest::newRow("negative decimal colour, button face")
-            << file({line(kCor, "-16777201")}) << "" << face << "" << "";
-        QTest::newRow("empty colour stops the reading")
-            << file({line(kIp, "1.1.1.1"), kCor, line(kValidade, "Do Componente em dias"), line(kIp, "2.2.2.2")})
-            << "1.1.1.1" << face << "" << "'' is not a valid integer value";
-        QTest::newRow("colour of 49 characters is empty too")
-            << file({kCor + QLatin1Char(' ')}) << "" << face << "" << "'' is not a valid integer value";
-        QTest::newRow("bad colour names its text")
-            << file({line(kCor, "  azul  ")}) << "" << face << "" << "'azul' is not a valid integer value";
-        QTest::newRow("headings, comments and short lines skipped")
-            << file({"[TORVANEX]", "; comentário", "", "IP", line(kIp, "10.1.1.1")}) << "10.1.1.1" << face << ""
+            << file({line(kIp, "   192.168.0.10 sala 2   ")}) << "192.168.0.10 sala 2" << face << ""
             << "";
-        QTest::newRow("Windows-1252 value")
-            << file({line(kValidade, QStringLiteral("Padrão"))}) << "" << face << QStringLiteral("Padrão") << "";
+        QTest::newRow("LF line ends")
+            << file({line(kIp, "10.0.0.1"), line(kValidade, "Da Forma Farmaceutica")}, "\n") << "10.0.0.1"
+            << face << "Da Forma Farmaceutica"
+            << "";
+        QTest::newRow("lone CR line ends") << file({line(kIp, "10.0.0.2")}, "\r") << "10.0.0.2" << face << ""
+                                           << "";
+        QTest::newRow("lower-case key ignored") << file({line(kIp.toLower(), "10.0.0.1")}) << "" << face << ""
+                                                << "";
+        QTest::newRow("key with one dot fewer ignored")
+            << file({line(QStringLiteral("IP DO SERVIDOR CENTRAL........................:"), "10.0.0.1")})
+            << "" << face << ""
+            << "";
+        QTest::newRow("value from character 49 loses its first character")
+            << file({kIp + QStringLiteral("10.0.0.1")}) << "0.0.0.1" << face << ""
+            << "";
+        QTest::newRow("address of 70 characters keeps 60")
+            << file({line(kIp, QString(70, QLatin1Char('a')))}) << QString(60, QLatin1Char('a')) << face << ""
+            << "";
+        QTest::newRow("text value keeps its first 30 characters")
+            << file({line(kValidade, QString(35, QLatin1Char('v')))}) << "" << face
+            << QString(30, QLatin1Char('v')) << "";
+        QTest::newRow("second line with the same key wins")
+            << file({line(kIp, "first"), line(kIp, "second")}) << "second" << face << ""
+            << "";
+        QTest::newRow("hex colour") << file({line(kCor, "$00FFFFFF")}) << "" << 0xFFFFFF << ""
+                                    << "";
+        QTest::newRow("negative decimal colour, button face")
+            << file({line(kCor, "-16777201")}) << "" << face << ""
+            << "";
+        QTest::newRow("empty colour stops the reading")
+            << file({line(kIp, "1.1.1.1"), kCor, line(kValidade, "Do Componente em dias"),
+                     line(kIp, "2.2.2.2")})
+            << "1.1.1.1" << face << ""
+            << "'' is not a valid integer value";
+        QTest::newRow("colour of 49 characters is empty too")
+            << file({kCor + QLatin1Char(' ')}) << "" << face << ""
+            << "'' is not a valid integer value";
+        QTest::newRow("bad colour names its text") << file({line(kCor, "  azul  ")}) << "" << face << ""
+                                                   << "'azul' is not a valid integer value";
+        QTest::newRow("headings, comments and short lines skipped")
+            << file({"[TORVANEX]", "; comentário", "", "IP", line(kIp, "10.1.1.1")}) << "10.1.1.1" << face
+            << ""
+            << "";
+        QTest::newRow("Windows-1252 value") << file({line(kValidade, QStringLiteral("Padrão"))}) << "" << face
+                                            << QStringLiteral("Padrão") << "";
     }
     void read()
     {
@@ -180,7 +201,8 @@ private slots:
         Configuracao missing;
         QCOMPARE(missing.LeConfiguracao(), Configuracao::Result::Missing);
         QCOMPARE(Configuracao::missingMessage(),
-                 QStringLiteral("Arquivo TORVANEX.INI não encontrado. Execute o programa Quimbrel.exe para criá-lo."));
+                 QStringLiteral(
+                     "Arquivo TORVANEX.INI não encontrado. Execute o programa Quimbrel.exe para criá-lo."));
 
         QFile f(dir.filePath(QStringLiteral("torvanex.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly));

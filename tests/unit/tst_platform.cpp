@@ -1,5 +1,5 @@
-#include "data/SelectText.h"
 #include "data/ClientDataSet.h"
+#include "data/SelectText.h"
 #include "platform/OperatingSystem.h"
 #include "platform/SystemFolder.h"
 #include "platform/Win1252.h"
@@ -17,17 +17,20 @@ private slots:
         QTemporaryDir dir;
         SystemFolder::setRoot(dir.path());
         const QString root = dir.path() + QLatin1Char('/');
-        QCOMPARE(SystemFolder::localPath(QStringLiteral("c:\\torvanex\\CaminhoGDS.txt")), root + "CaminhoGDS.txt");
+        QCOMPARE(SystemFolder::localPath(QStringLiteral("c:\\torvanex\\CaminhoGDS.txt")),
+                 root + "CaminhoGDS.txt");
         QCOMPARE(SystemFolder::localPath(QStringLiteral("C:\\TORVANEX\\TUTORIAL.BD")), root + "TUTORIAL.BD");
         // an existing file is found whatever its letter case
         QFile f(root + QStringLiteral("Tutorial.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QCOMPARE(SystemFolder::localPath(QStringLiteral("c:\\torvanex\\TUTORIAL.INI")), root + "Tutorial.ini");
+        QCOMPARE(SystemFolder::localPath(QStringLiteral("c:\\torvanex\\TUTORIAL.INI")),
+                 root + "Tutorial.ini");
         QVERIFY(QDir(root).mkpath(QStringLiteral("Dados")));
         QCOMPARE(SystemFolder::localPath(QStringLiteral("c:\\torvanex\\dados\\x.bd")), root + "Dados/x.bd");
         // other paths keep their place
-        QCOMPARE(SystemFolder::localPath(QStringLiteral("C:\\torvanexa\\x")), QStringLiteral("C:/torvanexa/x"));
+        QCOMPARE(SystemFolder::localPath(QStringLiteral("C:\\torvanexa\\x")),
+                 QStringLiteral("C:/torvanexa/x"));
         SystemFolder::setRoot(QString());
         QVERIFY(SystemFolder::root().endsWith(QLatin1Char('/')));
     }
@@ -72,9 +75,10 @@ private slots:
 
     void selectText()
     {
-        const SelectText s = SelectText::parse(QStringLiteral(
-            "select A.CODIGOCOMP, cast(x as varchar(5)) as \"Preco Unit\", B.ENSAIO, (select first 1 t from f) Tel "
-            "from ENSAIOS A, ESPECIFICACOES B WHERE (A.X = 'from') ORDER BY B.ENSAIO"));
+        const SelectText s = SelectText::parse(
+            QStringLiteral("select A.CODIGOCOMP, cast(x as varchar(5)) as \"Preco Unit\", B.ENSAIO, (select "
+                           "first 1 t from f) Tel "
+                           "from ENSAIOS A, ESPECIFICACOES B WHERE (A.X = 'from') ORDER BY B.ENSAIO"));
         QVERIFY(s.valid);
         QCOMPARE(s.table, QStringLiteral("ENSAIOS"));
         QCOMPARE(s.orderBy, QStringLiteral("ENSAIO"));
@@ -89,12 +93,18 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two decimals") << 1.2345678900000001 << "0.00" << "1,23";
-        QTest::newRow("four decimals, rounded") << 7.49995 << "0.0000" << "7,5000";
-        QTest::newRow("half up on the decimal, not the double") << 2.675 << "0.00" << "2,68";
-        QTest::newRow("integer digit") << 0.5 << "0.00" << "0,50";
-        QTest::newRow("negative") << -3.14159 << "0.0000" << "-3,1416";
-        QTest::newRow("no group separator") << 12345.6 << "0.00" << "12345,60";
+        QTest::newRow("two decimals") << 1.2345678900000001 << "0.00"
+                                      << "1,23";
+        QTest::newRow("four decimals, rounded") << 7.49995 << "0.0000"
+                                                << "7,5000";
+        QTest::newRow("half up on the decimal, not the double") << 2.675 << "0.00"
+                                                                << "2,68";
+        QTest::newRow("integer digit") << 0.5 << "0.00"
+                                       << "0,50";
+        QTest::newRow("negative") << -3.14159 << "0.0000"
+                                  << "-3,1416";
+        QTest::newRow("no group separator") << 12345.6 << "0.00"
+                                            << "12345,60";
     }
     void numberFormats()
     {

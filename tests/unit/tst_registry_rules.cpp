@@ -16,11 +16,21 @@ private slots:
         QTest::addColumn<QString>("greatest");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("next");
-        QTest::newRow("numeric") << "000123" << "" << "000124";
-        QTest::newRow("prefixed") << "AB0123" << "AB" << "AB0124";
-        QTest::newRow("more digits than the pattern") << "999999" << "" << "1000000";
-        QTest::newRow("prefix past 9999") << "AB9999" << "AB" << "AB10000";
-        QTest::newRow("empty register starts at one") << "" << "" << "000001";
+        QTest::newRow("numeric") << "000123"
+                                 << ""
+                                 << "000124";
+        QTest::newRow("prefixed") << "AB0123"
+                                  << "AB"
+                                  << "AB0124";
+        QTest::newRow("more digits than the pattern") << "999999"
+                                                      << ""
+                                                      << "1000000";
+        QTest::newRow("prefix past 9999") << "AB9999"
+                                          << "AB"
+                                          << "AB10000";
+        QTest::newRow("empty register starts at one") << ""
+                                                      << ""
+                                                      << "000001";
     }
     void nextCode()
     {
@@ -73,7 +83,8 @@ private slots:
         QVERIFY(!Price::custoAbaixoDoMinimo(QStringLiteral("abc")));
         QVERIFY(Price::custoAbaixoDoMinimo(QStringLiteral("0")));
         QCOMPARE(Price::mensagemCustoMinimo(),
-                 QStringLiteral("Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!"));
+                 QStringLiteral(
+                     "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!"));
     }
 
     void saleUnit_data()
@@ -81,15 +92,33 @@ private slots:
         QTest::addColumn<QString>("stock");
         QTest::addColumn<QString>("sale");
         QTest::addColumn<QString>("result");
-        QTest::newRow("g to ml, sale mg") << "ml" << "mg" << "ml";
-        QTest::newRow("L, sale empty") << "l" << "" << "ml";
-        QTest::newRow("ml keeps g") << "ml" << "g" << "g";
-        QTest::newRow("kg with ml") << "kg" << "ml" << "mg";
-        QTest::newRow("g with L") << "g" << "L" << "mg";
-        QTest::newRow("g with empty") << "g" << "" << "mg";
-        QTest::newRow("g keeps mcg") << "g" << "mcg" << "mcg";
-        QTest::newRow("G is not g") << "G" << "ml" << "ml";
-        QTest::newRow("UI untouched") << "UI" << "ml" << "ml";
+        QTest::newRow("g to ml, sale mg") << "ml"
+                                          << "mg"
+                                          << "ml";
+        QTest::newRow("L, sale empty") << "l"
+                                       << ""
+                                       << "ml";
+        QTest::newRow("ml keeps g") << "ml"
+                                    << "g"
+                                    << "g";
+        QTest::newRow("kg with ml") << "kg"
+                                    << "ml"
+                                    << "mg";
+        QTest::newRow("g with L") << "g"
+                                  << "L"
+                                  << "mg";
+        QTest::newRow("g with empty") << "g"
+                                      << ""
+                                      << "mg";
+        QTest::newRow("g keeps mcg") << "g"
+                                     << "mcg"
+                                     << "mcg";
+        QTest::newRow("G is not g") << "G"
+                                    << "ml"
+                                    << "ml";
+        QTest::newRow("UI untouched") << "UI"
+                                      << "ml"
+                                      << "ml";
     }
     void saleUnit()
     {
@@ -103,23 +132,34 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("capital first") << "acido ascorbico" << "Acido ascorbico";
-        QTest::newRow("lower case first") << "ACIDO ASCORBICO" << "Acido ascorbico";
-        QTest::newRow("vitamin") << "VITAMINA E" << "Vitamina E";
-        QTest::newRow("only the 10th raised") << "vitamina b complexo" << "Vitamina B complexo";
-        QTest::newRow("short vitamin") << "vitamina" << "Vitamina";
-        QTest::newRow("9th not looked at") << "vitaminado" << "VitaminadO";
+        QTest::newRow("capital first") << "acido ascorbico"
+                                       << "Acido ascorbico";
+        QTest::newRow("lower case first") << "ACIDO ASCORBICO"
+                                          << "Acido ascorbico";
+        QTest::newRow("vitamin") << "VITAMINA E"
+                                 << "Vitamina E";
+        QTest::newRow("only the 10th raised") << "vitamina b complexo"
+                                              << "Vitamina B complexo";
+        QTest::newRow("short vitamin") << "vitamina"
+                                       << "Vitamina";
+        QTest::newRow("9th not looked at") << "vitaminado"
+                                           << "VitaminadO";
         QTest::newRow("accented capital first") << QStringLiteral("ÁGUA DESTILADA") << "agua destilada";
         QTest::newRow("Éter") << QStringLiteral("Éter") << "eter";
         QTest::newRow("inner accents") << QStringLiteral("Óleo de amêndoas") << "oleo de amendoas";
         QTest::newRow("quote") << QStringLiteral("gota d'água") << "Gota d agua";
-        QTest::newRow("digit first") << "5-FLUORURACIL" << "5-fluoruracil";
+        QTest::newRow("digit first") << "5-FLUORURACIL"
+                                     << "5-fluoruracil";
         QTest::newRow("È kept") << QStringLiteral("ÈTER") << QStringLiteral("Èter");
         QTest::newRow("Ö kept") << QStringLiteral("Öl") << QStringLiteral("Öl");
-        QTest::newRow("leading blanks") << "  acido" << "  acido";
-        QTest::newRow("two blanks after vitamina") << "vitamina  e" << "Vitamina  e";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("twice") << "agua destilada" << "Agua destilada";
+        QTest::newRow("leading blanks") << "  acido"
+                                        << "  acido";
+        QTest::newRow("two blanks after vitamina") << "vitamina  e"
+                                                   << "Vitamina  e";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("twice") << "agua destilada"
+                               << "Agua destilada";
     }
     void normalizaNome()
     {

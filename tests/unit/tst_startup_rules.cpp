@@ -12,12 +12,16 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("worked example") << "ABC" << "BKBCAK";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("worked example") << "ABC"
+                                        << "BKBCAK";
+        QTest::newRow("empty") << ""
+                               << "";
         // 'A' = 01000001: rotated 00001010 = 10 -> "AK"
-        QTest::newRow("one letter") << "A" << "AK";
+        QTest::newRow("one letter") << "A"
+                                    << "AK";
         // '1' = 00110001 -> 10001001 = 137 -> "IJ"
-        QTest::newRow("digit") << "1" << "IJ";
+        QTest::newRow("digit") << "1"
+                               << "IJ";
         // Ç (199) = 11000111 -> 00111110 = 62 -> "DO"
         QTest::newRow("Windows-1252 code, not Unicode") << QStringLiteral("Ç") << "DO";
         QTest::newRow("DEMO") << "DEMO" << UChKProt::CodificaSenha(QStringLiteral("DEMO"));
@@ -52,13 +56,15 @@ private slots:
         QTest::newRow("program only") << AccessRights::build(d, true, false) << "D" << true << false;
         QTest::newRow("financial only") << AccessRights::build(d, false, true) << "D" << false << true;
         QTest::newRow("other initial") << AccessRights::build(d, true, true) << "E" << false << false;
-        QTest::newRow("too short for position 24") << AccessRights::build(d, true, true).left(23) << "D" << true << false;
+        QTest::newRow("too short for position 24")
+            << AccessRights::build(d, true, true).left(23) << "D" << true << false;
         QTest::newRow("too short for position 2") << QStringLiteral("x") << "D" << false << false;
         QTest::newRow("empty") << QString() << "D" << false << false;
         // 250 + 13 wraps to 7; 250 + 29 to 23
-        QTest::newRow("wraps modulo 256") << AccessRights::build(QChar(0xFA), true, true) << QStringLiteral("\u00FA")
-                                          << true << true;
-        QTest::newRow("blank initial") << AccessRights::build(QLatin1Char(' '), true, false) << " " << true << false;
+        QTest::newRow("wraps modulo 256")
+            << AccessRights::build(QChar(0xFA), true, true) << QStringLiteral("\u00FA") << true << true;
+        QTest::newRow("blank initial")
+            << AccessRights::build(QLatin1Char(' '), true, false) << " " << true << false;
     }
     void accessRights()
     {
@@ -89,10 +95,14 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("library");
-        QTest::newRow("no file") << false << "" << "gds32.dll";
-        QTest::newRow("empty file") << true << "" << "gds32.dll";
-        QTest::newRow("folder without separator") << true << "C:\\Firebird" << "C:\\Firebird\\GDS32.DLL";
-        QTest::newRow("folder with separator") << true << "C:\\Firebird\\" << "C:\\Firebird\\GDS32.DLL";
+        QTest::newRow("no file") << false << ""
+                                 << "gds32.dll";
+        QTest::newRow("empty file") << true << ""
+                                    << "gds32.dll";
+        QTest::newRow("folder without separator") << true << "C:\\Firebird"
+                                                  << "C:\\Firebird\\GDS32.DLL";
+        QTest::newRow("folder with separator") << true << "C:\\Firebird\\"
+                                               << "C:\\Firebird\\GDS32.DLL";
         const QString longFolder = QStringLiteral("C:\\") + QString(120, QLatin1Char('a'));
         QTest::newRow("first 100 characters") << true << longFolder << longFolder.left(100) + "\\GDS32.DLL";
     }
@@ -106,7 +116,8 @@ private slots:
 
     void connectionFailureMessage()
     {
-        QCOMPARE(MensagemFalhaConexao(QStringLiteral("10.0.0.9"), QStringLiteral("QSqlError::ConnectionError"),
+        QCOMPARE(MensagemFalhaConexao(QStringLiteral("10.0.0.9"),
+                                      QStringLiteral("QSqlError::ConnectionError"),
                                       QStringLiteral("Unable to complete network request")),
                  QStringLiteral("Não foi possível fazer a conexão com o servidor.\r\n"
                                 "Certique que o \"Ip: 10.0.0.9\" informado  no arquivo de configuração "

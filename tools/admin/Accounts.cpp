@@ -19,8 +19,8 @@ void addUser(SqlConnection& c, const User& user)
     c.inTransaction([&] {
         QSqlQuery del = c.prepare(QStringLiteral("delete from USUARIOS where USUARIO = ?"));
         SqlConnection::exec(del, {scrambledName});
-        QSqlQuery q = c.prepare(QStringLiteral(
-            "insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO, LOGADO, CONSIST_INICIAL) values (?, ?, ?, ?, 'N', 'N')"));
+        QSqlQuery q = c.prepare(QStringLiteral("insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO, "
+                                               "LOGADO, CONSIST_INICIAL) values (?, ?, ?, ?, 'N', 'N')"));
         SqlConnection::exec(q, {scrambledName, user.codigo.isEmpty() ? name.left(10) : user.codigo,
                                 UChKProt::CodificaSenha(password),
                                 AccessRights::build(name.at(0), user.program, user.financial)});
@@ -34,10 +34,12 @@ void addWorkstation(SqlConnection& c, const Workstation& w)
     c.inTransaction([&] {
         QSqlQuery del = c.prepare(QStringLiteral("delete from ESTACOES where ESTACAO = ?"));
         SqlConnection::exec(del, {w.code});
-        QSqlQuery q = c.prepare(QStringLiteral(
-            "insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO) values (?, ?, 'BALCAO', 'N', ?)"));
-        SqlConnection::exec(q, {w.code, w.dataFolder.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.dataFolder),
-                                w.userName});
+        QSqlQuery q = c.prepare(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, "
+                                               "USUARIO) values (?, ?, 'BALCAO', 'N', ?)"));
+        SqlConnection::exec(
+            q, {w.code,
+                w.dataFolder.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.dataFolder),
+                w.userName});
     });
 }
 

@@ -8,9 +8,9 @@ class SqlConnection;
 namespace Accounts {
 
 struct User {
-    QString name;     // up to 15 characters
-    QString password; // up to 6 characters
-    bool program = true;   // may use the raw-materials register
+    QString name;           // up to 15 characters
+    QString password;       // up to 6 characters
+    bool program = true;    // may use the raw-materials register
     bool financial = false; // may touch cost and price fields
     QString codigo;
 };
@@ -20,8 +20,8 @@ struct User {
 void addUser(SqlConnection& connection, const User& user);
 
 struct Workstation {
-    QString code;      // two characters
-    QString userName;  // plain text
+    QString code;     // two characters
+    QString userName; // plain text
     QString dataFolder = QStringLiteral("C:\\Torvanex\\Interfac01");
 };
 

@@ -120,10 +120,10 @@ const Base kBase[] = {
     {"Frasco ambar", "un", "Não", "", "", "EMB", "Classe 1", ""},
 };
 
-const char* const kVariants[] = {"",           " micronizado", " po",          " granulado",
-                                 " anidro",    " 10%",         " 20%",         " 50%",
-                                 " revestido", " tamponado",   " usp",         " padronizado",
-                                 " extrato",   " lipossomado", " importado",   " farmaceutico"};
+const char* const kVariants[] = {"",           " micronizado", " po",        " granulado",
+                                 " anidro",    " 10%",         " 20%",       " 50%",
+                                 " revestido", " tamponado",   " usp",       " padronizado",
+                                 " extrato",   " lipossomado", " importado", " farmaceutico"};
 
 QString u(const char* text)
 {
@@ -136,10 +136,11 @@ namespace DemoCatalogue {
 
 void generate(SqlConnection& c, const Options& options)
 {
-    for (const char* ddl : {"recreate table DEMO_BASE (ID integer not null primary key, NOME varchar(40), "
-                            "UNID varchar(4), CONTROLADA varchar(3), LISTA varchar(2), DCB varchar(15), "
-                            "GRUPO varchar(5), CLASSE varchar(20), SINONIMO varchar(40))",
-                            "recreate table DEMO_VARIANTE (ID integer not null primary key, SUFIXO varchar(20))"})
+    for (const char* ddl :
+         {"recreate table DEMO_BASE (ID integer not null primary key, NOME varchar(40), "
+          "UNID varchar(4), CONTROLADA varchar(3), LISTA varchar(2), DCB varchar(15), "
+          "GRUPO varchar(5), CLASSE varchar(20), SINONIMO varchar(40))",
+          "recreate table DEMO_VARIANTE (ID integer not null primary key, SUFIXO varchar(20))"})
         c.execute(QString::fromLatin1(ddl));
 
     c.inTransaction([&] {
@@ -148,7 +149,9 @@ void generate(SqlConnection& c, const Options& options)
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         int id = 0;
         for (const Base& b : kBase) {
-            const auto opt = [](const char* t) { return *t ? QVariant(u(t)) : QVariant(QMetaType::fromType<QString>()); };
+            const auto opt = [](const char* t) {
+                return *t ? QVariant(u(t)) : QVariant(QMetaType::fromType<QString>());
+            };
             SqlConnection::exec(q, {id++, u(b.nome), u(b.unid), u(b.controlada), opt(b.lista), opt(b.dcb),
                                     u(b.grupo), u(b.classe), opt(b.sinonimo)});
         }
@@ -235,13 +238,16 @@ end)"),
                   "on b.CODIGO = lpad(mod(cast(a.CODIGO as integer) + 5, cast(? as integer)) + 1, 6, '0') "
                   "where mod(cast(a.CODIGO as integer), 3) = 0 and a.GRUPO = 'MP' and b.CODIGO <> a.CODIGO"),
               {n});
-    c.execute(QStringLiteral(
-                  "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS) "
-                  "select b.COMPONENTE, a.CODIGO, mod(cast(a.CODIGO as integer), 9) + 1, b.UNID, "
-                  "cast(iif(mod(cast(a.CODIGO as integer), 2) = 0, 'Tudo', 'Componente') as varchar(10)), b.CODIGO "
-                  "from COMPONEN a join COMPONEN b on b.CODIGO = lpad(mod(cast(a.CODIGO as integer) + cast(? as integer) - 4, cast(? as integer)) + 1, 6, '0') "
-                  "where mod(cast(a.CODIGO as integer), 4) = 0 and a.GRUPO = 'MP' and b.CODIGO <> a.CODIGO"),
-              {n, n});
+    c.execute(
+        QStringLiteral(
+            "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, "
+            "CODIGODOITEMASS) "
+            "select b.COMPONENTE, a.CODIGO, mod(cast(a.CODIGO as integer), 9) + 1, b.UNID, "
+            "cast(iif(mod(cast(a.CODIGO as integer), 2) = 0, 'Tudo', 'Componente') as varchar(10)), b.CODIGO "
+            "from COMPONEN a join COMPONEN b on b.CODIGO = lpad(mod(cast(a.CODIGO as integer) + cast(? as "
+            "integer) - 4, cast(? as integer)) + 1, 6, '0') "
+            "where mod(cast(a.CODIGO as integer), 4) = 0 and a.GRUPO = 'MP' and b.CODIGO <> a.CODIGO"),
+        {n, n});
     c.execute(QStringLiteral(
         "insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) select c.CODIGO, e.CODIGOESPEC from COMPONEN c, "
         "ESPECIFICACOES e where c.GRUPO = 'MP' and mod(cast(c.CODIGO as integer) + e.CODIGOESPEC, 3) = 0"));
@@ -269,32 +275,41 @@ begin
 end)"),
               {n});
     for (int pass = 0; pass < 2; ++pass)
-        c.execute(QStringLiteral(
-                      "insert into COMPRAS (ID, LABORATORIO, NOTAFISCAL, FORNECEDOR, DATA, COMPONENTE, QUANTIDADE, "
-                      "UNIDADE, PRECOUNITR, SALDO) "
-                      "select cast(c.CODIGO as integer) * 2 + cast(? as integer), nf.LABORATORIO, nf.NOTAFISCAL, nf.FORNECEDOR, nf.DATA, "
-                      "c.COMPONENTE, mod(cast(c.CODIGO as integer), 20) * 50 + 100, c.UNID, c.CUSTOUNITR, "
-                      "cast(cast(c.CUSTOUNITR as double precision) * (mod(cast(c.CODIGO as integer), 20) * 50 + 100) as numeric(15,2)) "
-                      "from COMPONEN c join NFISCAL nf on nf.NOTAFISCAL = "
-                      "lpad(mod(cast(c.CODIGO as integer) * cast(? as integer), cast(? as integer) / 4 + 1) + 1001, 6, '0') "
-                      "where cast(? as integer) = 0 or mod(cast(c.CODIGO as integer), 3) = 0"),
-                  {pass, pass == 0 ? 7 : 11, n, pass});
+        c.execute(
+            QStringLiteral(
+                "insert into COMPRAS (ID, LABORATORIO, NOTAFISCAL, FORNECEDOR, DATA, COMPONENTE, QUANTIDADE, "
+                "UNIDADE, PRECOUNITR, SALDO) "
+                "select cast(c.CODIGO as integer) * 2 + cast(? as integer), nf.LABORATORIO, nf.NOTAFISCAL, "
+                "nf.FORNECEDOR, nf.DATA, "
+                "c.COMPONENTE, mod(cast(c.CODIGO as integer), 20) * 50 + 100, c.UNID, c.CUSTOUNITR, "
+                "cast(cast(c.CUSTOUNITR as double precision) * (mod(cast(c.CODIGO as integer), 20) * 50 + "
+                "100) as numeric(15,2)) "
+                "from COMPONEN c join NFISCAL nf on nf.NOTAFISCAL = "
+                "lpad(mod(cast(c.CODIGO as integer) * cast(? as integer), cast(? as integer) / 4 + 1) + "
+                "1001, 6, '0') "
+                "where cast(? as integer) = 0 or mod(cast(c.CODIGO as integer), 3) = 0"),
+            {pass, pass == 0 ? 7 : 11, n, pass});
 
     // A few rows of the suite's other tables that keep names as text.
     int id = 1;
     for (const char* table : {"HCH", "HDH", "HLM", "HFC"}) {
-        c.execute(QStringLiteral("insert into %1 (ID, COMPONENTE, POTENCIA) select first 20 %2 + cast(CODIGO as integer), "
-                                 "COMPONENTE, '6CH' from COMPONEN where GRUPO = 'MP' and char_length(COMPONENTE) <= 40")
-                      .arg(QString::fromLatin1(table))
-                      .arg(id));
+        c.execute(
+            QStringLiteral(
+                "insert into %1 (ID, COMPONENTE, POTENCIA) select first 20 %2 + cast(CODIGO as integer), "
+                "COMPONENTE, '6CH' from COMPONEN where GRUPO = 'MP' and char_length(COMPONENTE) <= 40")
+                .arg(QString::fromLatin1(table))
+                .arg(id));
         id += 1;
     }
-    c.execute(QStringLiteral("insert into MOVEST (ID, DATA, DESCRICAO, QUANTIDADE) select first 200 cast(CODIGO as integer), "
-                             "current_date, COMPONENTE, 100 from COMPONEN"));
-    c.execute(QStringLiteral("insert into ESTLOTE (ID, DESCRICAO, LOTE, QUANTIDADE) select first 200 cast(CODIGO as integer), "
-                             "COMPONENTE, 'L' || CODIGO, 250 from COMPONEN"));
-    c.execute(QStringLiteral("insert into COMPFORM (ID, FORMULA, COMPONENTE, QUANTIDADE) select first 50 cast(CODIGO as integer), "
-                             "'Formula ' || CODIGO, COMPONENTE, 10 from COMPONEN where char_length(COMPONENTE) <= 40"));
+    c.execute(QStringLiteral(
+        "insert into MOVEST (ID, DATA, DESCRICAO, QUANTIDADE) select first 200 cast(CODIGO as integer), "
+        "current_date, COMPONENTE, 100 from COMPONEN"));
+    c.execute(QStringLiteral(
+        "insert into ESTLOTE (ID, DESCRICAO, LOTE, QUANTIDADE) select first 200 cast(CODIGO as integer), "
+        "COMPONENTE, 'L' || CODIGO, 250 from COMPONEN"));
+    c.execute(QStringLiteral(
+        "insert into COMPFORM (ID, FORMULA, COMPONENTE, QUANTIDADE) select first 50 cast(CODIGO as integer), "
+        "'Formula ' || CODIGO, COMPONENTE, 10 from COMPONEN where char_length(COMPONENTE) <= 40"));
 
     for (const char* ddl : {"drop table DEMO_BASE", "drop table DEMO_VARIANTE"})
         c.execute(QString::fromLatin1(ddl));

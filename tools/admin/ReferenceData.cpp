@@ -22,14 +22,15 @@ namespace ReferenceData {
 void load(SqlConnection& c)
 {
     QList<QVariantList> rows;
-    for (const char* u : {"g", "mg", "kg", "mcg", "ml", "L", "UI", "UFC", "gts", "cp", "cps", "un", "%", "mEq"})
+    for (const char* u :
+         {"g", "mg", "kg", "mcg", "ml", "L", "UI", "UFC", "gts", "cp", "cps", "un", "%", "mEq"})
         rows << QVariantList{QString::fromUtf8(u)};
     insertAll(c, QStringLiteral("insert into UNIDADES (UNIDADE) values (?)"), rows);
 
     rows.clear();
-    for (const char* cor : {"Incolor", "Branca", "Amarela", "Azul", "Azul claro", "Verde", "Verde claro",
-                            "Vermelha", "Rosa", "Laranja", "Lilás", "Marrom", "Preta", "Cinza",
-                            "Branca/Azul", "Amarela/Vermelha", "Verde/Branca"})
+    for (const char* cor :
+         {"Incolor", "Branca", "Amarela", "Azul", "Azul claro", "Verde", "Verde claro", "Vermelha", "Rosa",
+          "Laranja", "Lilás", "Marrom", "Preta", "Cinza", "Branca/Azul", "Amarela/Vermelha", "Verde/Branca"})
         rows << QVariantList{QString::fromUtf8(cor)};
     insertAll(c, QStringLiteral("insert into CORCAP (COR) values (?)"), rows);
 
@@ -55,16 +56,21 @@ void load(SqlConnection& c)
     insertAll(c, QStringLiteral("insert into LISTAS (LISTA, REGULAMENTACAO) values (?, ?)"), rows);
 
     rows.clear();
-    const char* tipos[] = {"Receita simples", "Receita de controle especial (branca, 2 vias)",
-                           "Notificação de Receita A (amarela)", "Notificação de Receita B (azul)",
-                           "Notificação de Receita B2 (azul)", "Notificação de Receita Especial (retinóides)",
-                           "Receita de antimicrobiano (2 vias)", "Receita veterinária"};
+    const char* tipos[] = {"Receita simples",
+                           "Receita de controle especial (branca, 2 vias)",
+                           "Notificação de Receita A (amarela)",
+                           "Notificação de Receita B (azul)",
+                           "Notificação de Receita B2 (azul)",
+                           "Notificação de Receita Especial (retinóides)",
+                           "Receita de antimicrobiano (2 vias)",
+                           "Receita veterinária"};
     int code = 1;
     for (const char* t : tipos)
         rows << QVariantList{code++, QString::fromUtf8(t)};
     insertAll(c, QStringLiteral("insert into TIPOREC (CODIGO, DESCRICAO) values (?, ?)"), rows);
 
-    // DCB reference: code, standard description, controlled, list, group, unit, dose min, dose max, density, correction factor
+    // DCB reference: code, standard description, controlled, list, group, unit, dose min, dose max, density,
+    // correction factor
     struct Dcb {
         const char* dcb;
         const char* descricao;
@@ -107,9 +113,17 @@ void load(SqlConnection& c)
     rows.clear();
     int dcbCode = 1;
     for (const Dcb& d : dcbs)
-        rows << QVariantList{QString::fromLatin1(d.dcb), QString::fromUtf8(d.descricao), QString::fromLatin1(d.controlada),
-                             QString::fromLatin1(d.lista), QString::fromUtf8(d.grupo), QString::fromUtf8(d.unidade),
-                             d.min, d.max, d.dens, d.fc, dcbCode++};
+        rows << QVariantList{QString::fromLatin1(d.dcb),
+                             QString::fromUtf8(d.descricao),
+                             QString::fromLatin1(d.controlada),
+                             QString::fromLatin1(d.lista),
+                             QString::fromUtf8(d.grupo),
+                             QString::fromUtf8(d.unidade),
+                             d.min,
+                             d.max,
+                             d.dens,
+                             d.fc,
+                             dcbCode++};
     insertAll(c,
               QStringLiteral("insert into DCB (DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, "
                              "DOSEMAX, DENSIDADE, FC, CODIGO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -133,8 +147,9 @@ void load(SqlConnection& c)
     int spec = 1;
     for (const auto& e : ensaios)
         rows << QVariantList{spec++, QString::fromUtf8(e.first), QString::fromUtf8(e.second)};
-    insertAll(c, QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
-              rows);
+    insertAll(
+        c, QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
+        rows);
 
     struct Supplier {
         const char* nome;
@@ -145,24 +160,36 @@ void load(SqlConnection& c)
         const char* uf;
     };
     const Supplier suppliers[] = {
-        {"Galena", "Galena Quimica e Farmaceutica Ltda", "45.678.123/0001-90", "(19) 3795-1234", "Campinas", "SP"},
+        {"Galena", "Galena Quimica e Farmaceutica Ltda", "45.678.123/0001-90", "(19) 3795-1234", "Campinas",
+         "SP"},
         {"Fagron", "Fagron Brasil Ltda", "12.345.678/0001-01", "(11) 4155-2000", "Sao Paulo", "SP"},
-        {"Pharma Nostra", "Pharma Nostra Comercial Ltda", "23.456.789/0001-12", "(21) 2141-3000", "Rio de Janeiro", "RJ"},
-        {"Deg", "Deg Importacao de Produtos Quimicos Ltda", "34.567.890/0001-23", "(11) 3868-7700", "Sao Paulo", "SP"},
-        {"Purifarma", "Purifarma Distribuidora Quimica e Farmaceutica", "56.789.012/0001-45", "(11) 4343-8800", "Sao Bernardo do Campo", "SP"},
-        {"Via Farma", "Via Farma Importadora Ltda", "67.890.123/0001-56", "(11) 2065-9900", "Sao Paulo", "SP"},
+        {"Pharma Nostra", "Pharma Nostra Comercial Ltda", "23.456.789/0001-12", "(21) 2141-3000",
+         "Rio de Janeiro", "RJ"},
+        {"Deg", "Deg Importacao de Produtos Quimicos Ltda", "34.567.890/0001-23", "(11) 3868-7700",
+         "Sao Paulo", "SP"},
+        {"Purifarma", "Purifarma Distribuidora Quimica e Farmaceutica", "56.789.012/0001-45",
+         "(11) 4343-8800", "Sao Bernardo do Campo", "SP"},
+        {"Via Farma", "Via Farma Importadora Ltda", "67.890.123/0001-56", "(11) 2065-9900", "Sao Paulo",
+         "SP"},
         {"Florien", "Florien Fitoativos Ltda", "78.901.234/0001-67", "(19) 3429-5500", "Piracicaba", "SP"},
-        {"Infinity Pharma", "Infinity Pharma Ltda", "89.012.345/0001-78", "(11) 2917-4400", "Sao Paulo", "SP"},
+        {"Infinity Pharma", "Infinity Pharma Ltda", "89.012.345/0001-78", "(11) 2917-4400", "Sao Paulo",
+         "SP"},
     };
     rows.clear();
     int s = 1;
     for (const Supplier& sp : suppliers)
-        rows << QVariantList{s++, QString::fromUtf8(sp.nome), QString::fromUtf8(sp.razao), QString::fromUtf8(sp.cnpj),
-                             QString::fromUtf8(sp.tel), QString::fromUtf8(sp.cidade), QString::fromUtf8(sp.uf)};
-    insertAll(c,
-              QStringLiteral("insert into FORNECED (CODIGO, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, TEL, CIDADE, UF) "
-                             "values (?, ?, ?, ?, ?, ?, ?)"),
-              rows);
+        rows << QVariantList{s++,
+                             QString::fromUtf8(sp.nome),
+                             QString::fromUtf8(sp.razao),
+                             QString::fromUtf8(sp.cnpj),
+                             QString::fromUtf8(sp.tel),
+                             QString::fromUtf8(sp.cidade),
+                             QString::fromUtf8(sp.uf)};
+    insertAll(
+        c,
+        QStringLiteral("insert into FORNECED (CODIGO, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, TEL, CIDADE, UF) "
+                       "values (?, ?, ?, ?, ?, ?, ?)"),
+        rows);
 
     rows.clear();
     int f = 1;

@@ -25,7 +25,8 @@ void usage()
         "  demo <banco> [--materiais N]     gera um catálogo de demonstração (padrão 300 matérias-primas)\n"
         "  usuario <banco> --nome N --senha S [--sem-financeiro] [--sem-acesso]\n"
         "  estacao <banco> --codigo C --usuario N [--pasta P]\n"
-        "<banco>: servidor[/porta]:caminho (ex.: 127.0.0.1/3051:C:\\torvanex\\dados\\torvanex.bd) ou arquivo local\n",
+        "<banco>: servidor[/porta]:caminho (ex.: 127.0.0.1/3051:C:\\torvanex\\dados\\torvanex.bd) ou arquivo "
+        "local\n",
         stderr);
 }
 

@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString folder = parser.isSet(QStringLiteral("pasta")) ? parser.value(QStringLiteral("pasta"))
-                                                                  : SystemFolder::programFolder();
+                                                                 : SystemFolder::programFolder();
     const QString name = SystemFolder::findName(folder, QStringLiteral("TORVANEX.INI"));
     const QString path = QDir(folder).filePath(name);
     if (QFile::exists(path) && !parser.isSet(QStringLiteral("sobrescrever"))) {
