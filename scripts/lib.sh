@@ -90,9 +90,16 @@ fb_start() {
     if fb_running "$root"; then
         return 0
     fi
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        say "A porta $port de 127.0.0.1 já está em uso por outro programa; o servidor de $root não pode usá-la."
+        return 1
+    fi
     FIREBIRD=$root FIREBIRD_LOCK=$root/lock setsid /usr/sbin/firebird > "$root/server.log" 2>&1 < /dev/null &
     echo $! > "$root/server.pid"
     for _ in $(seq 1 100); do
+        if ! fb_running "$root"; then
+            break
+        fi
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             return 0
         fi

@@ -82,7 +82,9 @@ private slots:
                 .toInt();
         };
         // Both data modules attach: TDM and TDM2.
-        QTRY_COMPARE_WITH_TIMEOUT(attachments(), 2, 20000);
+        const bool attached = QTest::qWaitFor([&] { return attachments() == 2; }, 20000);
+        QVERIFY2(attached, qPrintable(install.shown().join(QLatin1Char('|')) +
+                                      QString::fromLocal8Bit(program.readAllStandardError())));
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(install.shown(), QStringList());
         program.kill();
