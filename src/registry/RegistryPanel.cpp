@@ -24,7 +24,7 @@ namespace {
 // with the price below, a middle column from the abbreviated description to
 // the compounding time, the code, the doses and the buttons on the right.
 constexpr int kLeftLabel = 14, kLeftEditor = 128, kLeftWidth = 132;
-constexpr int kMidLabel = 276, kMidEditor = 446, kMidWidth = 138;
+constexpr int kMidLabel = 276, kMidEditor = 452, kMidWidth = 132;
 constexpr int kRight = 598, kRowTop = 112, kRow = 26, kHeight = 23;
 
 QRect left(int row, int width = kLeftWidth)
@@ -468,7 +468,9 @@ void RegistryPanel::mouseDoubleClickEvent(QMouseEvent* event)
 void RegistryPanel::mouseMoveEvent(QMouseEvent* event)
 {
     QFrame::mouseMoveEvent(event);
-    m_session.setAssunto(QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
+    // Moves over the controls reach the panel too; only its background names the subject.
+    if (!childAt(event->position().toPoint()))
+        m_session.setAssunto(QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
 }
 
 void RegistryPanel::DBEdit1Enter()
@@ -599,8 +601,11 @@ void RegistryPanel::setUpHelp()
             [this] { m_session.setAssunto(QStringLiteral("NAVEGADOR")); });
     connect(DBCBUnid, &DBComboBox::clicked, this,
             [this] { m_session.setAssunto(QStringLiteral("UNIDADE")); });
+    // The focus entering the panel from another control of the window; not
+    // its return from a menu, a message box or another window.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now && (now == this || isAncestorOf(now)) && !(old && (old == this || isAncestorOf(old))))
+        const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (inside(now) && old && old->window() == window() && !inside(old))
             m_session.setAssunto(QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
     });
 }

@@ -562,6 +562,9 @@ private slots:
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CUSTO UNITÁRIO R$"));
         QTRY_VERIFY(r->PopupMenu1->isVisible());
         r->PopupMenu1->close();
+        // the focus coming back from the menu keeps the subject
+        QTRY_VERIFY(r->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CUSTO UNITÁRIO R$"));
         r->ManualdeOperao1->trigger();
         QCOMPARE(p.manualSubjects, QStringList{QStringLiteral("CUSTO UNITÁRIO R$")});
         // F1 opens the manual without naming a subject of its own
@@ -578,7 +581,9 @@ private slots:
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
         QCOMPARE(r->PopupMenu5->actions().at(0)->text(), QStringLiteral("Definir multiplicador mínimo"));
         QCOMPARE(r->PopupMenu5->actions().at(1)->text(), QStringLiteral("Recalcular todos os preços"));
-        // the mouse over the panel's background
+        // the mouse over a control keeps the subject; over the background it names the screen
+        QTest::mouseMove(r, r->DBEdit13->geometry().center());
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
         QTest::mouseMove(r, QPoint(300, 585));
         QTRY_COMPARE(p.form->session().AssuntoAjuda,
                      QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
