@@ -1,13 +1,11 @@
 #include "DBComboBox.h"
 
-#include "ControlFocus.h"
 #include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -77,39 +75,24 @@ void DBComboBox::setTextByUser(const QString& text)
 void DBComboBox::reload()
 {
     Field* f = m_link.field();
-    showText(f ? (m_inside ? f->text() : f->displayText()) : QString());
+    showText(f ? (m_link.inside() ? f->text() : f->displayText()) : QString());
     m_link.setModified(false);
 }
 
 void DBComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    if (m_leaving) {
-        m_inside = true; // taken back while being left
-        return;
-    }
-    if (m_inside || !ControlFocus::isRealMove(event->reason()))
-        return;
-    m_inside = true;
-    Guarded([this] { emit entered(); });
+    if (m_link.focusEntered(event->reason()) == FieldLink::Entry::Entered)
+        Guarded([this] { emit entered(); });
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (!m_inside || !ControlFocus::isRealMove(event->reason()))
+    if (!m_link.focusLeaving(this, event->reason()))
         return;
-    m_inside = false;
-    m_leaving = true;
-    // Taking the focus back from here cancels the move, as if the control
-    // had never been left: a refused value keeps the user in the control.
-    if (!Guarded([this] { m_link.updateRecord(); })) {
-        setFocus(Qt::OtherFocusReason);
-        m_leaving = false;
-        return;
-    }
     Guarded([this] { emit exited(); });
-    m_leaving = false;
+    m_link.leaveDone();
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event)

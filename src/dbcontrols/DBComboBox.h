@@ -45,7 +45,5 @@ private:
 
     FieldLink m_link;
     bool m_listOnly = false;
-    bool m_inside = false;
-    bool m_leaving = false;
     bool m_loading = false;
 };

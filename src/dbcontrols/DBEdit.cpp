@@ -1,13 +1,11 @@
 #include "DBEdit.h"
 
-#include "ControlFocus.h"
 #include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -39,25 +37,20 @@ void DBEdit::reload()
         setText(QString());
         return;
     }
-    setText(m_inside ? f->text() : f->displayText());
+    setText(m_link.inside() ? f->text() : f->displayText());
     m_link.setModified(false);
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
-    const bool enteringNow = !m_inside && ControlFocus::isRealMove(event->reason());
     QLineEdit::focusInEvent(event);
-    if (m_leaving) {
-        m_inside = true; // taken back while being left
-        if (!m_link.modified())
-            reload();
+    const FieldLink::Entry entry = m_link.focusEntered(event->reason());
+    if (entry == FieldLink::Entry::None)
         return;
-    }
-    if (!enteringNow)
-        return;
-    m_inside = true;
     if (!m_link.modified())
         reload();
+    if (entry == FieldLink::Entry::Returned)
+        return;
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
         event->reason() == Qt::OtherFocusReason)
         selectAll();
@@ -67,21 +60,12 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!m_inside || !ControlFocus::isRealMove(event->reason()))
+    if (!m_link.focusLeaving(this, event->reason()))
         return;
-    m_inside = false;
-    m_leaving = true;
-    // Taking the focus back from here cancels the move, as if the control
-    // had never been left: a refused value keeps the user in the control.
-    if (!Guarded([this] { m_link.updateRecord(); })) {
-        setFocus(Qt::OtherFocusReason);
-        m_leaving = false;
-        return;
-    }
     if (!m_link.modified())
         reload();
     Guarded([this] { emit exited(); });
-    m_leaving = false;
+    m_link.leaveDone();
 }
 
 bool DBEdit::isEditingKey(QKeyEvent* event) const

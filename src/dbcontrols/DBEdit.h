@@ -41,7 +41,5 @@ private:
     bool isEditingKey(QKeyEvent* event) const;
 
     FieldLink m_link;
-    bool m_inside = false;
-    bool m_leaving = false;
     int m_fixedMaxLength = 0;
 };

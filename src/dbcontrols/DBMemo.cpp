@@ -1,12 +1,10 @@
 #include "DBMemo.h"
 
-#include "ControlFocus.h"
 #include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -45,32 +43,17 @@ bool DBMemo::startEdit()
 void DBMemo::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (m_leaving) {
-        m_inside = true; // taken back while being left
-        return;
-    }
-    if (m_inside || !ControlFocus::isRealMove(event->reason()))
-        return;
-    m_inside = true;
-    Guarded([this] { emit entered(); });
+    if (m_link.focusEntered(event->reason()) == FieldLink::Entry::Entered)
+        Guarded([this] { emit entered(); });
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_inside || !ControlFocus::isRealMove(event->reason()))
+    if (!m_link.focusLeaving(this, event->reason()))
         return;
-    m_inside = false;
-    m_leaving = true;
-    // Taking the focus back from here cancels the move, as if the control
-    // had never been left: a refused value keeps the user in the control.
-    if (!Guarded([this] { m_link.updateRecord(); })) {
-        setFocus(Qt::OtherFocusReason);
-        m_leaving = false;
-        return;
-    }
     Guarded([this] { emit exited(); });
-    m_leaving = false;
+    m_link.leaveDone();
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)

@@ -34,7 +34,5 @@ private:
     bool startEdit();
 
     FieldLink m_link;
-    bool m_inside = false;
-    bool m_leaving = false;
     bool m_loading = false;
 };

@@ -1,5 +1,8 @@
 #include "FieldLink.h"
 
+#include "ControlFocus.h"
+#include "platform/MessageBoxes.h"
+
 #include "data/ClientDataSet.h"
 
 FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
@@ -100,4 +103,30 @@ void FieldLink::onRecordChanged(int column)
         return;
     m_modified = false;
     emit dataChange();
+}
+
+FieldLink::Entry FieldLink::focusEntered(Qt::FocusReason reason)
+{
+    if (m_leaving) {
+        m_inside = true;
+        return Entry::Returned;
+    }
+    if (m_inside || !ControlFocus::isRealMove(reason))
+        return Entry::None;
+    m_inside = true;
+    return Entry::Entered;
+}
+
+bool FieldLink::focusLeaving(QWidget* control, Qt::FocusReason reason)
+{
+    if (!m_inside || !ControlFocus::isRealMove(reason))
+        return false;
+    m_inside = false;
+    m_leaving = true;
+    if (!Guarded([this] { updateRecord(); })) {
+        control->setFocus(Qt::OtherFocusReason);
+        m_leaving = false;
+        return false;
+    }
+    return true;
 }

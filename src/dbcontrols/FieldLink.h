@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -41,6 +42,20 @@ public:
     // The control's way of writing its pending text into the field.
     std::function<void()> writeText;
 
+    // Focus bookkeeping shared by the bound editors. Call focusEntered from
+    // the control's focus-in: Entered is a real entry (run the entry rules),
+    // Returned the focus taken back while the control was being left.
+    enum class Entry { None, Entered, Returned };
+    Entry focusEntered(Qt::FocusReason reason);
+    // Call from the focus-out: writes the pending text; true when the
+    // control was really left (run the leave rules, then leaveDone). A text
+    // the row refuses is reported and the focus taken back, which cancels
+    // the move as if the control had never been left.
+    bool focusLeaving(QWidget* control, Qt::FocusReason reason);
+    void leaveDone() { m_leaving = false; }
+    // The focus is in the control (it shows the full value).
+    bool inside() const { return m_inside; }
+
     ~FieldLink() override;
 
 signals:
@@ -56,6 +71,8 @@ private:
     QString m_fieldName;
     bool m_modified = false;
     bool m_updating = false;
+    bool m_inside = false;
+    bool m_leaving = false;
     QList<QMetaObject::Connection> m_connections;
     int m_updateHandler = 0;
 };

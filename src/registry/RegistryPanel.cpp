@@ -372,24 +372,24 @@ void RegistryPanel::LiberaBotoes()
 
 void RegistryPanel::ModoConsulta()
 {
-    DBEdit1->setEnabled(true);
-    for (QWidget* w : m_modeControls)
-        w->setEnabled(false);
-    if (NomeComponente)
-        NomeComponente->setEnabled(false);
-    for (QPushButton* b : {botsinonimos, BotExcipienteUsado, BotmEq, BotAvisos})
-        b->setEnabled(true);
+    setMode(false);
 }
 
 void RegistryPanel::ModoEdicao()
 {
+    setMode(true);
+}
+
+void RegistryPanel::setMode(bool editing)
+{
     DBEdit1->setEnabled(true);
     for (QWidget* w : m_modeControls)
-        w->setEnabled(true);
+        w->setEnabled(editing);
     if (NomeComponente)
-        NomeComponente->setEnabled(true);
+        NomeComponente->setEnabled(editing);
+    // These buttons work only while the row is browsed.
     for (QPushButton* b : {botsinonimos, BotExcipienteUsado, BotmEq, BotAvisos})
-        b->setEnabled(false);
+        b->setEnabled(!editing);
 }
 
 QString RegistryPanel::descriptionText() const

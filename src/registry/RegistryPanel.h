@@ -91,6 +91,7 @@ private:
                       const QStringList& items = {});
     QLabel* label(const QString& text, const QRect& geometry, const char* name = nullptr);
     QPushButton* button(const char* name, const QString& caption, const QRect& geometry);
+    void setMode(bool editing);
     void setUpHelp();
     void setUpKeyboard();
     void contextRequested(QWidget* control, const QPoint& globalPos);
