@@ -78,7 +78,10 @@ Figures measure(const QString& database)
     c->open();
     f.rows = c->recordCount();
 
-    // The recalculation as the program runs it.
+    // The recalculation as the program runs it, with every price to change
+    // (the demo catalogue's prices are already right).
+    dm.execute(QStringLiteral("update COMPONEN set PRECOR = 0 where GRUPO = 'MP'"));
+    c->refresh();
     QElapsedTimer t;
     t.start();
     const QString error = PriceRecalculation::run(dm, rules);

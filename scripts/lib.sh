@@ -47,7 +47,8 @@ build() {
 # fb_setup <root> <port>: the root folder with its configuration and a
 # security database whose SYSDBA has the system's password.
 fb_setup() {
-    local root=$1 port=$2
+    local root port=$2
+    root=$(realpath -m "$1")
     mkdir -p "$root"
     for f in plugins lib UDF firebird.msg plugins.conf fbtrace.conf; do
         [[ -e "$root/$f" ]] || ln -s "$FB_SYSTEM/$f" "$root/$f"
@@ -85,7 +86,8 @@ fb_running() {
 
 # fb_start <root>: starts the server unless it already runs; waits for its port.
 fb_start() {
-    local root=$1 port
+    local root port
+    root=$(realpath -m "$1")
     port=$(fb_port "$root")
     if fb_running "$root"; then
         return 0

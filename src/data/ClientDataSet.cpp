@@ -12,6 +12,10 @@
 
 namespace {
 
+// A batch of updates: at most this many rows, and this much statement text.
+constexpr size_t kBatchRows = 50;
+constexpr size_t kBatchText = 40000;
+
 QString trimmedDecimal(double value, int scale, const QLocale& locale)
 {
     QLocale l = locale;
@@ -592,7 +596,7 @@ void ClientDataSet::remove()
     fire(afterScroll);
 }
 
-int ClientDataSet::applyUpdates(int maxErrors)
+int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
 {
     requireActive();
     checkBrowseMode();
@@ -635,38 +639,85 @@ int ClientDataSet::applyUpdates(int maxErrors)
     std::vector<bool> failed(pending.size(), false);
     int errors = 0;
     SqlConnection* connection = query()->connection();
+    std::vector<RowChange> changes(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending[i];
+        if (p.deleted >= 0) {
+            changes[i] = {RowChange::Delete, Row(), m_deleted[size_t(p.deleted)].original};
+        } else {
+            const Entry& e = m_rows[size_t(p.row)];
+            changes[i] = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update, e.row,
+                          e.original};
+        }
+    }
+    const auto run = [connection](const char* sql) {
+        SqlConnection::exec(connection->cachedPrepare(QString::fromLatin1(sql)));
+    };
+    // One change alone. A change with statements of its own succeeds or
+    // fails with them.
+    const auto applyOne = [&](size_t i) {
+        const bool atomic = m_provider->atomic(changes[i]);
+        try {
+            if (atomic)
+                run("SAVEPOINT TVX_CHANGE");
+            m_provider->apply(*m_layout, changes[i]);
+            if (atomic)
+                run("RELEASE SAVEPOINT TVX_CHANGE");
+            return true;
+        } catch (const AppError& e) {
+            if (atomic)
+                run("ROLLBACK TO SAVEPOINT TVX_CHANGE");
+            failed[i] = true;
+            ++errors;
+            m_applyErrors << e.message();
+            if (maxErrors >= 0 && errors > maxErrors)
+                throw Stop();
+            return false;
+        }
+    };
     try {
         connection->inTransaction([&] {
-            for (size_t i = 0; i < pending.size(); ++i) {
-                const Pending& p = pending[i];
-                RowChange change;
-                if (p.deleted >= 0) {
-                    change = {RowChange::Delete, Row(), m_deleted[size_t(p.deleted)].original};
-                } else {
-                    const Entry& e = m_rows[size_t(p.row)];
-                    change = {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update, e.row,
-                              e.original};
+            size_t i = 0;
+            while (i < pending.size()) {
+                // Updates of the same columns travel in batches: one round
+                // trip for many rows. A batch the database refuses is tried
+                // again change by change, to find the one it refuses.
+                const DataSetProvider::Statement first = m_provider->statementFor(*m_layout, changes[i]);
+                if (m_provider->canBatch(*m_layout, changes[i], first)) {
+                    std::vector<DataSetProvider::Statement> batch{first};
+                    size_t size = size_t(first.sql.size()) + 32;
+                    size_t k = i + 1;
+                    while (k < pending.size() && batch.size() < kBatchRows && size < kBatchText) {
+                        DataSetProvider::Statement next = m_provider->statementFor(*m_layout, changes[k]);
+                        if (next.sql != first.sql || !m_provider->canBatch(*m_layout, changes[k], next))
+                            break;
+                        size += size_t(next.sql.size()) + 32;
+                        batch.push_back(std::move(next));
+                        ++k;
+                    }
+                    if (batch.size() > 1) {
+                        bool sent = false;
+                        try {
+                            run("SAVEPOINT TVX_BATCH");
+                            m_provider->applyBatch(batch);
+                            run("RELEASE SAVEPOINT TVX_BATCH");
+                            sent = true;
+                        } catch (const AppError&) {
+                            run("ROLLBACK TO SAVEPOINT TVX_BATCH");
+                        }
+                        if (sent) {
+                            i = k;
+                            continue;
+                        }
+                    }
                 }
-                // A change with statements of its own succeeds or fails with them.
-                const bool atomic = m_provider->atomic(change);
-                const auto run = [connection](const char* sql) {
-                    SqlConnection::exec(connection->cachedPrepare(QString::fromLatin1(sql)));
-                };
-                try {
-                    if (atomic)
-                        run("SAVEPOINT TVX_CHANGE");
-                    m_provider->apply(*m_layout, change);
-                    if (atomic)
-                        run("RELEASE SAVEPOINT TVX_CHANGE");
-                } catch (const AppError& e) {
-                    if (atomic)
-                        run("ROLLBACK TO SAVEPOINT TVX_CHANGE");
-                    failed[i] = true;
-                    ++errors;
-                    m_applyErrors << e.message();
-                    if (maxErrors >= 0 && errors > maxErrors)
-                        throw Stop();
+                if (!applyOne(i) && stopAtFirstFailure) {
+                    // The rest stays cached, not tried.
+                    for (size_t rest = i + 1; rest < pending.size(); ++rest)
+                        failed[rest] = true;
+                    return;
                 }
+                ++i;
             }
         });
     } catch (const Stop&) {

@@ -116,8 +116,10 @@ public:
     // Sends every cached change in one transaction. With maxErrors -1 every
     // change is tried and the work is committed; otherwise processing stops
     // and everything rolls back once more than maxErrors changes fail.
-    // Rejected changes stay cached. Returns the number of failures.
-    int applyUpdates(int maxErrors);
+    // Rejected changes stay cached. Returns the number of failures. With
+    // stopAtFirstFailure the changes after the first refused one are not
+    // tried and stay cached; the ones before it are committed.
+    int applyUpdates(int maxErrors, bool stopAtFirstFailure = false);
     int changeCount() const { return m_pending + int(m_deleted.size()); }
     // Discards every cached change: rows return to what was read.
     void cancelUpdates();

@@ -245,16 +245,38 @@ QVariant Row::value(const RowLayout& layout, int column) const
 
 void Row::setValue(const RowLayout& layout, int column, const QVariant& value)
 {
-    std::vector<QVariant> values(size_t(layout.count()));
-    for (int i = 0; i < layout.count(); ++i)
-        values[size_t(i)] = i == column ? value : this->value(layout, i);
-    QByteArray deferred =
-        m_data.isEmpty() ? QByteArray() : m_data.mid(layout.flagBytes(), layout.flagBytes());
-    *this = fromValues(layout, values);
-    if (!deferred.isEmpty()) {
-        std::memcpy(m_data.data() + layout.flagBytes(), deferred.constData(), size_t(deferred.size()));
+    if (m_data.isEmpty())
+        *this = blank(layout);
+    const bool null = !value.isValid() || value.isNull();
+    // Only the column's own bytes change: a fixed slot is written in place,
+    // a text is spliced in and the offsets after it shifted.
+    if (!layout.isVariable(column)) {
+        setBit(m_data, 0, column, null);
         setBit(m_data, layout.flagBytes(), column, false);
+        if (!null) {
+            const qint64 raw = encodeFixed(layout.column(column), value);
+            std::memcpy(m_data.data() + fixedStart(layout) + 8 * layout.fixedSlot(column), &raw, 8);
+        }
+        return;
     }
+    const int slot = layout.variableSlot(column);
+    const quint32 begin = readOffset(m_data, layout, slot);
+    const quint32 end = readOffset(m_data, layout, slot + 1);
+    const QByteArray bytes = null ? QByteArray() : encodeVariable(layout.column(column), value);
+    const int start = textStart(layout);
+    QByteArray data;
+    data.reserve(m_data.size() - int(end - begin) + bytes.size());
+    data.append(m_data.constData(), start + int(begin));
+    data.append(bytes);
+    data.append(m_data.constData() + start + end, m_data.size() - start - int(end));
+    const qint64 delta = qint64(bytes.size()) - qint64(end - begin);
+    for (int s = slot + 1; s <= layout.variableCount(); ++s) {
+        const quint32 o = quint32(qint64(readOffset(data, layout, s)) + delta);
+        std::memcpy(data.data() + offsetsStart(layout) + 4 * s, &o, 4);
+    }
+    m_data = std::move(data);
+    setBit(m_data, 0, column, null);
+    setBit(m_data, layout.flagBytes(), column, false);
 }
 
 void Row::setDeferred(const RowLayout& layout, int column)
@@ -271,5 +293,16 @@ bool Row::sameValue(const RowLayout& layout, int column, const Row& other) const
         return n1 == n2 && isDeferred(layout, column) == other.isDeferred(layout, column);
     if (isDeferred(layout, column) || other.isDeferred(layout, column))
         return isDeferred(layout, column) == other.isDeferred(layout, column);
-    return value(layout, column) == other.value(layout, column);
+    // Equal values are stored as equal bytes.
+    if (!layout.isVariable(column)) {
+        const int at = fixedStart(layout) + 8 * layout.fixedSlot(column);
+        return std::memcmp(m_data.constData() + at, other.m_data.constData() + at, 8) == 0;
+    }
+    const int slot = layout.variableSlot(column);
+    const quint32 b1 = readOffset(m_data, layout, slot), e1 = readOffset(m_data, layout, slot + 1);
+    const quint32 b2 = readOffset(other.m_data, layout, slot),
+                  e2 = readOffset(other.m_data, layout, slot + 1);
+    const int start = textStart(layout);
+    return e1 - b1 == e2 - b2 &&
+           std::memcmp(m_data.constData() + start + b1, other.m_data.constData() + start + b2, e1 - b1) == 0;
 }

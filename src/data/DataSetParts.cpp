@@ -60,6 +60,41 @@ ColumnInfo columnFrom(const QSqlField& field)
     return c;
 }
 
+// A column's declared type, as an EXECUTE BLOCK parameter is declared.
+QString sqlType(int type, int scale, int precision, int length)
+{
+    const auto numeric = [&](const char* plain) {
+        return scale < 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(precision > 0 ? precision : 18).arg(-scale)
+                         : QString::fromLatin1(plain);
+    };
+    switch (type) {
+    case 7:
+        return numeric("SMALLINT");
+    case 8:
+        return numeric("INTEGER");
+    case 16:
+        return numeric("BIGINT");
+    case 10:
+        return QStringLiteral("FLOAT");
+    case 27:
+        return QStringLiteral("DOUBLE PRECISION");
+    case 12:
+        return QStringLiteral("DATE");
+    case 13:
+        return QStringLiteral("TIME");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 14:
+        return QStringLiteral("CHAR(%1)").arg(length);
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(length);
+    case 23:
+        return QStringLiteral("BOOLEAN");
+    default:
+        return QString();
+    }
+}
+
 QVariant bindValue(const ColumnInfo& c, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -129,15 +164,20 @@ const DataSetProvider::TableInfo& DataSetProvider::tableInfo() const
             SqlConnection* c = m_query->connection();
             c->inTransaction([&] {
                 QSqlQuery q = c->prepare(QStringLiteral(
-                    "select trim(rf.rdb$field_name), f.rdb$field_type from rdb$relation_fields rf "
+                    "select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_scale, "
+                    "f.rdb$field_precision, f.rdb$character_length from rdb$relation_fields rf "
                     "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                     "where rf.rdb$relation_name = ?"));
                 SqlConnection::exec(q, {table});
                 while (q.next()) {
                     const QString name = q.value(0).toString();
                     info->columns.insert(name);
+                    const QString type = sqlType(q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                                 q.value(4).toInt());
                     if (q.value(1).toInt() == 261)
                         info->blobs.insert(name);
+                    else if (!type.isEmpty())
+                        info->types.insert(name, type);
                 }
             });
         }
@@ -249,7 +289,8 @@ bool DataSetProvider::updatable(const RowLayout& layout, int column) const
     return tableInfo().columns.contains(c.name);
 }
 
-QString DataSetProvider::whereClause(const RowLayout& layout, const Row& original, QVariantList& values) const
+QString DataSetProvider::whereClause(const RowLayout& layout, const Row& original, QVariantList& values,
+                                     QStringList* columns) const
 {
     QStringList conditions;
     const auto add = [&](int column) {
@@ -259,6 +300,8 @@ QString DataSetProvider::whereClause(const RowLayout& layout, const Row& origina
         } else {
             conditions << QStringLiteral("%1 = ?").arg(c.name);
             values << original.value(layout, column);
+            if (columns)
+                *columns << c.name;
         }
     };
     if (m_mode == UpdateMode::KeyOnly && !m_keys.isEmpty()) {
@@ -294,6 +337,7 @@ DataSetProvider::Statement DataSetProvider::statementFor(const RowLayout& layout
             names << layout.column(i).name;
             marks << QStringLiteral("?");
             s.values << bindValue(layout.column(i), change.row.value(layout, i));
+            s.columns << layout.column(i).name;
         }
         if (names.isEmpty())
             return s;
@@ -310,17 +354,18 @@ DataSetProvider::Statement DataSetProvider::statementFor(const RowLayout& layout
                 continue;
             sets << QStringLiteral("%1 = ?").arg(layout.column(i).name);
             s.values << bindValue(layout.column(i), change.row.value(layout, i));
+            s.columns << layout.column(i).name;
         }
         if (sets.isEmpty())
             return s;
-        const QString where = whereClause(layout, change.original, s.values);
+        const QString where = whereClause(layout, change.original, s.values, &s.columns);
         s.sql =
             QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
         break;
     }
     case RowChange::Delete:
         s.sql = QStringLiteral("delete from %1 where %2")
-                    .arg(table, whereClause(layout, change.original, s.values));
+                    .arg(table, whereClause(layout, change.original, s.values, &s.columns));
         break;
     }
     // Asking the server how many rows a statement touched costs a round trip
@@ -345,6 +390,55 @@ void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
     const bool found = change.kind == RowChange::Insert ||
                        (s.returnsKey ? q.next() && !q.value(0).isNull() : q.numRowsAffected() > 0);
     if (!found)
+        throw DatabaseError(QStringLiteral("Record not found or changed by another user"),
+                            QStringLiteral("EDatabaseError"));
+}
+
+bool DataSetProvider::canBatch(const RowLayout& layout, const RowChange& change,
+                               const Statement& statement) const
+{
+    if (change.kind != RowChange::Update || !statement.returnsKey || atomic(change))
+        return false;
+    const TableInfo& info = tableInfo();
+    for (const QString& column : statement.columns)
+        if (!info.types.contains(column))
+            return false;
+    Q_UNUSED(layout);
+    return true;
+}
+
+void DataSetProvider::applyBatch(const std::vector<Statement>& statements)
+{
+    const TableInfo& info = tableInfo();
+    QStringList parameters;
+    QString body;
+    QVariantList values;
+    int p = 0;
+    for (const Statement& s : statements) {
+        // The statement without its "returning": the block counts the rows.
+        QString sql = s.sql.left(s.sql.lastIndexOf(QStringLiteral(" returning ")));
+        QString text;
+        int column = 0;
+        for (QChar ch : sql) {
+            if (ch == QLatin1Char('?')) {
+                parameters
+                    << QStringLiteral("P%1 %2 = ?").arg(p).arg(info.types.value(s.columns.at(column++)));
+                text += QStringLiteral(":P%1").arg(p++);
+            } else {
+                text += ch;
+            }
+        }
+        body += text + QStringLiteral("; N = N + ROW_COUNT;\n");
+        values += s.values;
+    }
+    // Selectable (it suspends): the driver hands the count over only so.
+    const QString block =
+        QStringLiteral("execute block (%1) returns (N integer) as begin\nN = 0;\n%2suspend;\nend")
+            .arg(parameters.join(QStringLiteral(", ")), body);
+    SqlConnection* c = m_query->connection();
+    QSqlQuery& q = c->cachedPrepare(block);
+    SqlConnection::exec(q, values);
+    if (!q.next() || q.value(0).toInt() != int(statements.size()))
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"),
                             QStringLiteral("EDatabaseError"));
 }

@@ -81,11 +81,21 @@ public:
         // The row is found by its key: the statement returns the key of the
         // row it changed, null when there was none.
         bool returnsKey = false;
+        // The column each value is for.
+        QStringList columns;
     };
     Statement statementFor(const RowLayout& layout, const RowChange& change) const;
 
     // Sends one change inside the caller's transaction; throws on failure.
     void apply(const RowLayout& layout, const RowChange& change);
+
+    // Updates of whole runs of rows travel together, many in one statement:
+    // key-only updates of plain columns. Changes whose statements have the
+    // same text can share a batch.
+    bool canBatch(const RowLayout& layout, const RowChange& change, const Statement& statement) const;
+    // Sends the statements in one round trip; all of them or none take
+    // effect. Throws when one fails or finds no row.
+    void applyBatch(const std::vector<Statement>& statements);
 
     // Statements that belong with a change and run just before it, in the
     // same transaction (deleting a row's dependent rows with it). When set,
@@ -104,10 +114,12 @@ private:
     struct TableInfo {
         QSet<QString> columns;
         QSet<QString> blobs;
+        QHash<QString, QString> types; // SQL type of each column, as declared
     };
     const TableInfo& tableInfo() const;
     bool updatable(const RowLayout& layout, int column) const;
-    QString whereClause(const RowLayout& layout, const Row& original, QVariantList& values) const;
+    QString whereClause(const RowLayout& layout, const Row& original, QVariantList& values,
+                        QStringList* columns = nullptr) const;
 
     SqlDataSet* m_query;
     UpdateMode m_mode;

@@ -149,12 +149,8 @@ void MaterialRules::attachMaterials()
     c->onPostError = [](ClientDataSet&, const std::exception& e) { ReportError(e); };
 
     c->afterPost = [this](ClientDataSet& ds) {
-        if (m_bulk) {
-            // Inside the walk's transaction: the row reaches the database now.
-            if (ds.applyUpdates(-1) > 0)
-                throw DatabaseError(ds.lastApplyErrors().value(0));
-            return;
-        }
+        if (m_bulk)
+            return; // the walk sends its rows itself, many at a time
         m_screen.ModoConsulta();
         m_screen.LiberaBotoes();
         ds.applyUpdates(-1);

@@ -47,9 +47,9 @@ public:
 
     static QString blankMessage();
 
-    // A walk over many rows (recalculating every price): saves go to the
-    // database inside the walk's own transaction, without re-reading the
-    // list or reloading the dependent lists for each row.
+    // A walk over many rows (recalculating every price): the walk sends the
+    // saved rows itself inside its own transaction; nothing re-reads the list
+    // or reloads the dependent lists for each row.
     void setBulk(bool on) { m_bulk = on; }
     bool bulk() const { return m_bulk; }
 

@@ -7,6 +7,11 @@
 
 namespace PriceRecalculation {
 
+namespace {
+// Rows sent to the database together.
+constexpr int kRun = 50;
+} // namespace
+
 QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
 {
     ClientDataSet* c = dm.Componentes;
@@ -29,6 +34,16 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
             const int mult = c->layout()->indexOf(QStringLiteral("MULTIPLICADOR"));
             const int divisor = c->layout()->indexOf(QStringLiteral("DIVISORUNID"));
             const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
+            // Saved rows go to the database a run at a time; the first one
+            // the database refuses stops the walk, and the rows before it
+            // keep their new price when the transaction commits.
+            const auto send = [&] {
+                if (c->applyUpdates(-1, true) == 0)
+                    return true;
+                error = c->lastApplyErrors().value(0);
+                c->cancelUpdates();
+                return false;
+            };
             for (int rec = 1; rec <= count; ++rec) {
                 c->moveTo(rec);
                 c->edit();
@@ -37,14 +52,16 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
                 try {
                     c->post();
                 } catch (const AppError& e) {
-                    // The walk's transaction still commits the rows before this one.
                     error = e.message();
                     c->cancelUpdates();
                     return;
                 }
                 if (progress.advanced)
                     progress.advanced(rec);
+                if (rec % kRun == 0 && !send())
+                    return;
             }
+            send();
         });
     } catch (...) {
         restore();

@@ -451,6 +451,46 @@ private slots:
                  QStringList{QStringLiteral("Record not found or changed by another user")});
     }
 
+    void manyUpdatesTravelTogetherAndARefusedOneIsFound_data()
+    {
+        QTest::addColumn<bool>("stopAtFirstFailure");
+        QTest::newRow("every change tried") << false;
+        QTest::newRow("stop at the first refusal") << true;
+    }
+    void manyUpdatesTravelTogetherAndARefusedOneIsFound()
+    {
+        QFETCH(bool, stopAtFirstFailure);
+        TestChain m = materials();
+        m->open();
+        QVERIFY(m->recordCount() > 40);
+        // another workstation deletes the 20th material meanwhile
+        m->moveTo(20);
+        const QString gone = m->fieldByName(QStringLiteral("CODIGO")).asString();
+        db->execute(QStringLiteral("delete from INCOMPAT where CODIGO = ? or CODIGODOINCOMPAT = ?"),
+                    {gone, gone});
+        db->execute(QStringLiteral("delete from COMPONEN where CODIGO = ?"), {gone});
+        for (int rec = 1; rec <= m->recordCount(); ++rec) {
+            m->moveTo(rec);
+            m->edit();
+            m->fieldByName(QStringLiteral("FAMILIA")).setAsString(QStringLiteral("Lote %1").arg(rec));
+            m->post();
+        }
+        const int count = m->recordCount();
+        QCOMPARE(m->applyUpdates(-1, stopAtFirstFailure), 1);
+        QCOMPARE(m->lastApplyErrors(),
+                 QStringList{QStringLiteral("Record not found or changed by another user")});
+        const int stored =
+            db->scalar(QStringLiteral("select count(*) from COMPONEN where FAMILIA starting with 'Lote '"))
+                .toInt();
+        QCOMPARE(stored, stopAtFirstFailure ? 19 : count - 1);
+        QCOMPARE(m->changeCount(), stopAtFirstFailure ? count - 19 : 1);
+        for (int rec : {1, 19})
+            QCOMPARE(db->scalar(QStringLiteral("select FAMILIA from COMPONEN where CODIGO = ?"),
+                                {m->editText(rec - 1, m->layout()->indexOf(QStringLiteral("CODIGO")))})
+                         .toString(),
+                     QStringLiteral("Lote %1").arg(rec));
+    }
+
     void refreshKeepsTheOrdinalAndFiresNoScroll()
     {
         TestChain s = synonyms();
