@@ -25,13 +25,11 @@ MaterialRules::MaterialRules(TDM& dm, MaterialScreen& screen, QObject* parent)
     attachDependent(dm.ItensAss, QStringLiteral("CODIGOCOMP"));
     attachDependent(dm.Incompat, QStringLiteral("CODIGO"));
 
-    for (ClientDataSet* tutorial : {dm.Tutorial}) {
-        tutorial->afterPost = [](ClientDataSet& ds) {
-            ds.applyUpdates(1);
-            ds.refresh();
-        };
-        tutorial->afterDelete = tutorial->afterPost;
-    }
+    dm.Tutorial->afterPost = [](ClientDataSet& ds) {
+        ds.applyUpdates(1);
+        ds.refresh();
+    };
+    dm.Tutorial->afterDelete = dm.Tutorial->afterPost;
 }
 
 QString MaterialRules::blankMessage()

@@ -5,7 +5,6 @@
 #include "platform/MessageBoxes.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -63,10 +62,4 @@ void DBLookupComboBox::focusOutEvent(QFocusEvent* event)
     QComboBox::focusOutEvent(event);
     if (ControlFocus::isRealMove(event->reason()))
         Guarded([this] { emit exited(); });
-}
-
-void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
-{
-    // Typed letters pick the next item starting with them, which edits the row.
-    QComboBox::keyPressEvent(event);
 }

@@ -26,7 +26,6 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FieldLink m_link;

@@ -9,8 +9,6 @@
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
-#include <QTimer>
-
 namespace {
 
 const QString kDenied = QStringLiteral("Acesso negado");

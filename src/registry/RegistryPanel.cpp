@@ -181,7 +181,6 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     DBLookupComboBox3->setObjectName(QStringLiteral("DBLookupComboBox3"));
     DBLookupComboBox3->setGeometry(mid(12));
     DBLookupComboBox3->setDataField(QStringLiteral("TIPORECEITA"));
-    m_tabOrder << DBLookupComboBox3;
     label(QStringLiteral("DCB"), midLabel(13));
     DBEditDCB = edit("DBEditDCB", "DCB", mid(13));
     label(QStringLiteral("Custo Fixo"), midLabel(14));
@@ -206,7 +205,6 @@ RegistryPanel::RegistryPanel(Session& session, QWidget* parent) : QFrame(parent)
     label(QStringLiteral("%"), QRect(kRight + 175, 166, 14, kHeight));
 
     // Tab order of the editors: the table's order, the price last.
-    m_tabOrder.removeAll(DBLookupComboBox3);
     m_tabOrder = {
         DBNavigator1, DBEdit1,     DBEdit50,   DBEdit3,       DBEdit2,           DBEdit5,
         DBCBUnid,     DBEdit6,     DBEdit25,   DBEdit90,      DBComboBox6,       DBEdit9,
@@ -473,14 +471,19 @@ void RegistryPanel::mouseMoveEvent(QMouseEvent* event)
         m_session.setAssunto(QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
 }
 
-void RegistryPanel::DBEdit1Enter()
+void RegistryPanel::normalizeDescription()
 {
     const QString n = NormalizaNome(DBEdit1->text());
-    if (n != DBEdit1->text()) {
-        DBEdit1->setText(n);
-        if (DBEdit1->link().editing())
-            DBEdit1->link().setModified(true);
-    }
+    if (n == DBEdit1->text())
+        return;
+    DBEdit1->setText(n);
+    if (DBEdit1->link().editing())
+        DBEdit1->link().setModified(true);
+}
+
+void RegistryPanel::DBEdit1Enter()
+{
+    normalizeDescription();
     DBEdit1->selectAll();
     DBEdit1->setReadOnly(true);
 }
@@ -643,14 +646,8 @@ bool RegistryPanel::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (auto* c = qobject_cast<QComboBox*>(control); c && c->view() && c->view()->isVisible())
             return false; // Enter chooses in an open list
-        if (control == DBEdit1) {
-            const QString n = NormalizaNome(DBEdit1->text());
-            if (n != DBEdit1->text()) {
-                DBEdit1->setText(n);
-                if (DBEdit1->link().editing())
-                    DBEdit1->link().setModified(true);
-            }
-        }
+        if (control == DBEdit1)
+            normalizeDescription();
         focusNext(control);
         return true;
     }

@@ -97,6 +97,8 @@ private:
     void contextRequested(QWidget* control, const QPoint& globalPos);
     void DBEdit3Enter();
     void DBEdit1Enter();
+    // The description in canonical form, marked for the row while editing.
+    void normalizeDescription();
 
     Session& m_session;
     qint32 m_colour = 0;
