@@ -15,9 +15,11 @@ class SqlConnection;
 class TableMetadata;
 class UpdateBatch;
 
-// The provider of a dataset chain: reads the query's rows for the cache and
-// turns cached changes into INSERT, UPDATE and DELETE statements on the
-// query's table, every value bound as a parameter.
+// The provider of a dataset chain: reads the query's rows for the cache
+// (RowFetcher) and turns cached changes into INSERT, UPDATE and DELETE
+// statements on the query's table, every value bound as a parameter
+// (StatementBuilder), sent one by one or many at once (UpdateBatch). What it
+// knows of the table comes from the catalogue (TableMetadata).
 class DataSetProvider : public QObject {
     Q_OBJECT
 public:
