@@ -1,54 +1,18 @@
 #pragma once
 
-#include "DataSetParts.h"
-#include "platform/Numbers.h"
+#include "DataSetProvider.h"
+#include "DataSource.h"
+#include "Field.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class ClientDataSet;
-class DataSource;
-
-// One column of the current record of a cached dataset. A light handle:
-// take it again after the dataset is reopened.
-class Field {
-public:
-    Field(ClientDataSet* dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
-
-    const ColumnInfo& info() const;
-    QString fieldName() const { return info().name; }
-    int index() const { return m_index; }
-    ClientDataSet* dataSet() const { return m_dataSet; }
-
-    QVariant value() const;
-    bool isNull() const;
-    QString asString() const;
-    // A text column converts as a decimal integer and fails when it is not one.
-    int asInteger() const;
-    double asFloat() const;
-    // The value as shown outside editing: the column's display format, the
-    // workstation's decimal separator.
-    QString displayText() const;
-    // The full stored value, as an editor shows it while focused.
-    QString text() const;
-
-    void setValue(const QVariant& value);
-    void setAsString(const QString& text);
-    void setAsInteger(int value) { setValue(value); }
-    void setAsFloat(double value) { setValue(value); }
-    void clear() { setValue(QVariant()); }
-
-    QString displayFormat() const;
-
-private:
-    ClientDataSet* m_dataSet;
-    int m_index;
-};
 
 // A query result held whole in memory: the current row, the browse, edit
 // and insert states, record events, and changes that reach the database only
@@ -190,6 +154,13 @@ private:
         quint64 sequence;
     };
 
+    // A cached change waiting to be sent, in the order the changes were made.
+    struct PendingChange {
+        quint64 sequence;
+        int row;     // index in m_rows, or -1
+        int deleted; // index in m_deleted, or -1
+    };
+
     void fire(const Event& event)
     {
         if (event)
@@ -197,8 +168,6 @@ private:
     }
     void requireActive() const;
     void setState(State s);
-    void scrollTo(int index);
-    void insertRow(bool atEnd);
     void notifyReset();
     void notifyRecord(int column = -1);
     void notifyState();
@@ -207,7 +176,28 @@ private:
     void notifyRowRemoved(int row);
     void loadRows();
     void ensureLoaded(int row, int column) const;
+
+    // Navigation.
+    void scrollTo(int index);
+    // Makes a row found by a search or a bookmark current.
+    void goTo(int index);
+    void insertRow(bool atEnd);
+
+    // Applying updates.
+    std::vector<PendingChange> pendingChanges() const;
+    RowChange changeOf(const PendingChange& pending) const;
+    // Marks the changes the database took as applied; the failed ones stay cached.
+    void keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed);
+
+    // Searching.
+    enum class Match { Equal, EqualOrAfter };
     int compareToColumn(int row, int column, const QVariant& value) const;
+    // The first row whose column matches the value; -1 when none does.
+    int scan(int column, const QVariant& value, Match match) const;
+    // Makes the first row whose column equals the value current.
+    bool seek(int column, const QVariant& value);
+    // The first ORDER BY column of the command text.
+    int indexColumn() const;
 
     DataSetProvider* m_provider;
     std::shared_ptr<const RowLayout> m_layout;
@@ -217,7 +207,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;
-    Row m_editRow;
+    mutable Row m_editRow; // deferred blobs are loaded into it on reading
     bool m_modified = false;
     quint64 m_nextId = 1;
     quint64 m_sequence = 0;
@@ -229,36 +219,4 @@ private:
     QHash<QString, QString> m_displayLabels;
     std::vector<std::unique_ptr<Field>> m_fields;
     QList<DataSource*> m_sources;
-};
-
-// What screen controls bind to: announces every change of the dataset's
-// rows, current record and state.
-class DataSource : public QObject {
-    Q_OBJECT
-public:
-    DataSource(const QString& objectName, ClientDataSet* dataSet, QObject* parent = nullptr);
-    ~DataSource() override;
-
-    ClientDataSet* dataSet() const { return m_dataSet; }
-    void setDataSet(ClientDataSet* dataSet);
-
-    // A post asks bound controls to write their pending text first. These
-    // handlers run directly (not through a signal) so a conversion error
-    // reaches the operation that posted.
-    int addUpdateHandler(std::function<void()> handler);
-    void removeUpdateHandler(int id);
-    void runUpdateHandlers();
-
-signals:
-    void dataSetChanged();          // opened, closed, re-read
-    void recordChanged(int column); // current record moved (-1) or one column changed
-    void stateChanged();
-    void rowInserted(int row);
-    void rowRemoved(int row);
-
-private:
-    friend class ClientDataSet;
-    ClientDataSet* m_dataSet = nullptr;
-    std::vector<std::pair<int, std::function<void()>>> m_updateHandlers;
-    int m_nextHandler = 1;
 };

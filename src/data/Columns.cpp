@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QStringEncoder>
-#include <QTimeZone>
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
 #include <vector>
 
 enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes };

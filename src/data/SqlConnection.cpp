@@ -1,10 +1,7 @@
 #include "SqlConnection.h"
 
-#include "platform/AppError.h"
-
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace {
 

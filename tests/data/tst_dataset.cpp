@@ -558,6 +558,38 @@ private slots:
         QCOMPARE(m->fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000010"));
     }
 
+    void everyBlobOfAWideRowIsReadWhenNeeded()
+    {
+        // More text blobs in a row than a fixed-size set of flags would hold.
+        const int blobs = 70;
+        QStringList declarations, names, marks;
+        QVariantList values;
+        for (int i = 1; i <= blobs; ++i) {
+            const QString name = QStringLiteral("NOTA%1").arg(i, 2, 10, QLatin1Char('0'));
+            declarations << name + QStringLiteral(" BLOB SUB_TYPE TEXT");
+            names << name;
+            marks << QStringLiteral("?");
+            values << (i % 3 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                  : QVariant(QStringLiteral("nota %1").arg(i)));
+        }
+        db->execute(QStringLiteral("create table NOTAS (CODIGO VARCHAR(6) NOT NULL PRIMARY KEY, %1)")
+                        .arg(declarations.join(QStringLiteral(", "))));
+        db->execute(QStringLiteral("insert into NOTAS (CODIGO, %1) values ('000001', %2)")
+                        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values);
+        TestChain wide(con.get(),
+                       QStringLiteral("select CODIGO, %1 from NOTAS").arg(names.join(QStringLiteral(", "))),
+                       DataSetProvider::UpdateMode::KeyOnly, {"CODIGO"});
+        wide->open();
+        QVERIFY(wide->fieldByName(names.last()).info().deferred);
+        for (int i = 1; i <= blobs; ++i) {
+            const Field field = wide->fieldByName(names.at(i - 1));
+            QCOMPARE(field.isNull(), i % 3 == 0);
+            if (i % 3 != 0)
+                QCOMPARE(field.asString(), QStringLiteral("nota %1").arg(i));
+        }
+    }
+
     void technicalSheetIsReadWhenNeededAndWritten()
     {
         TestChain m = materials();

@@ -1,5 +1,5 @@
-#include "data/ClientDataSet.h"
 #include "data/SelectText.h"
+#include "platform/Numbers.h"
 #include "platform/OperatingSystem.h"
 #include "platform/SystemFolder.h"
 #include "platform/Win1252.h"

@@ -1,0 +1,89 @@
+#include "DataSetProvider.h"
+
+#include "RowFetcher.h"
+#include "SelectText.h"
+#include "SqlConnection.h"
+#include "StatementBuilder.h"
+#include "TableMetadata.h"
+#include "UpdateBatch.h"
+
+DataSetProvider::DataSetProvider(const QString& objectName, SqlDataSet* query, UpdateMode mode,
+                                 const QStringList& keyColumns, QObject* parent)
+    : QObject(parent), m_query(query), m_mode(mode), m_keys(keyColumns)
+{
+    setObjectName(objectName);
+    for (QString& k : m_keys)
+        k = k.toUpper();
+}
+
+QStringList DataSetProvider::rowKeys() const
+{
+    return m_mode == UpdateMode::KeyOnly ? m_keys : QStringList();
+}
+
+QString DataSetProvider::tableName() const
+{
+    // Parsed once per command text: every statement of an apply asks.
+    if (m_parsedText != m_query->commandText() || m_parsedTable.isNull()) {
+        m_parsedText = m_query->commandText();
+        m_parsedTable = SelectText::parse(m_parsedText).table;
+        if (m_parsedTable.isNull())
+            m_parsedTable = QStringLiteral("");
+    }
+    return m_parsedTable;
+}
+
+const TableMetadata& DataSetProvider::table() const
+{
+    SqlConnection& connection = *m_query->connection();
+    const QString name = tableName();
+    if (!m_table || m_table->table() != name || m_table->database() != connection.database())
+        m_table = TableMetadata::of(connection, name);
+    return *m_table;
+}
+
+void DataSetProvider::fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows)
+{
+    const QStringList keys = rowKeys();
+    // Without a key a deferred blob could not be found again: no need to ask
+    // which columns are blobs.
+    const TableMetadata* blobsOf = keys.isEmpty() ? nullptr : &table();
+    RowFetcher(*m_query->connection(), keys)
+        .fetch(m_query->commandText(), m_query->params(), blobsOf, layout, rows);
+}
+
+QVariant DataSetProvider::fetchBlob(const RowLayout& layout, const Row& original, int column)
+{
+    return RowFetcher(*m_query->connection(), m_keys).fetchBlob(tableName(), layout, original, column);
+}
+
+ChangeStatement DataSetProvider::statementFor(const RowLayout& layout, const RowChange& change) const
+{
+    return StatementBuilder(table(), rowKeys()).statementFor(layout, change);
+}
+
+void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
+{
+    SqlConnection* c = m_query->connection();
+    if (atomic(change))
+        beforeApply(*c, layout, change);
+    const ChangeStatement s = statementFor(layout, change);
+    if (s.sql.isEmpty())
+        return;
+    QSqlQuery& q = c->cachedPrepare(s.sql);
+    SqlConnection::exec(q, s.values);
+    const bool found = change.kind == RowChange::Insert ||
+                       (s.returnsKey ? q.next() && !q.value(0).isNull() : q.numRowsAffected() > 0);
+    if (!found)
+        throw ChangeStatement::rowNotFound();
+}
+
+bool DataSetProvider::canBatch(const RowChange& change, const ChangeStatement& statement) const
+{
+    return change.kind == RowChange::Update && !atomic(change) && UpdateBatch::carries(table(), statement);
+}
+
+void DataSetProvider::applyBatch(const UpdateBatch& batch)
+{
+    batch.send(*m_query->connection(), table());
+}

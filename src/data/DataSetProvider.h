@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ChangeStatement.h"
+#include "RowChange.h"
+#include "SqlDataSet.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SqlConnection;
+class TableMetadata;
+class UpdateBatch;
+
+// The provider of a dataset chain: reads the query's rows for the cache
+// (RowFetcher) and turns cached changes into INSERT, UPDATE and DELETE
+// statements on the query's table, every value bound as a parameter
+// (StatementBuilder), sent one by one or many at once (UpdateBatch). What it
+// knows of the table comes from the catalogue (TableMetadata).
+class DataSetProvider : public QObject {
+    Q_OBJECT
+public:
+    enum class UpdateMode {
+        KeyOnly,   // rows found by their key columns; UPDATE sets changed columns only
+        AllColumns // rows found by every column's original value
+    };
+
+    DataSetProvider(const QString& objectName, SqlDataSet* query, UpdateMode mode,
+                    const QStringList& keyColumns = {}, QObject* parent = nullptr);
+
+    SqlDataSet* query() const { return m_query; }
+    UpdateMode updateMode() const { return m_mode; }
+    const QStringList& keyColumns() const { return m_keys; }
+
+    // Runs the query in its own short transaction and returns every row.
+    // Text blobs of the table are not fetched here; rows mark them deferred
+    // and fetchBlob reads one when it is needed.
+    void fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows);
+
+    QVariant fetchBlob(const RowLayout& layout, const Row& original, int column);
+
+    ChangeStatement statementFor(const RowLayout& layout, const RowChange& change) const;
+
+    // Sends one change inside the caller's transaction; throws on failure.
+    void apply(const RowLayout& layout, const RowChange& change);
+
+    // Updates of whole runs of rows travel together, many in one statement:
+    // key-found updates of plain columns. Changes whose statements have the
+    // same text can share a batch.
+    bool canBatch(const RowChange& change, const ChangeStatement& statement) const;
+    // Sends the batch in one round trip inside the caller's transaction; all
+    // of it or none takes effect. Throws when one fails or finds no row.
+    void applyBatch(const UpdateBatch& batch);
+
+    // Statements that belong with a change and run just before it, in the
+    // same transaction (deleting a row's dependent rows with it). When set,
+    // each change and its statements succeed or fail together.
+    std::function<void(SqlConnection&, const RowLayout&, const RowChange&)> beforeApply;
+    // The kinds of change beforeApply is for; others are sent alone.
+    QList<RowChange::Kind> beforeApplyKinds = {RowChange::Insert, RowChange::Update, RowChange::Delete};
+    bool atomic(const RowChange& change) const
+    {
+        return beforeApply && beforeApplyKinds.contains(change.kind);
+    }
+
+    QString tableName() const;
+
+private:
+    // The columns a row is found by; empty when every column's original value finds it.
+    QStringList rowKeys() const;
+    const TableMetadata& table() const;
+
+    SqlDataSet* m_query;
+    UpdateMode m_mode;
+    QStringList m_keys;
+    mutable std::shared_ptr<const TableMetadata> m_table;
+    mutable QString m_parsedText;
+    mutable QString m_parsedTable;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class SqlConnection;
+
+// Codes of RDB$FIELDS.RDB$FIELD_TYPE: how Firebird's catalogue names a
+// column's storage type.
+enum class FirebirdType {
+    SmallInt = 7,
+    Integer = 8,
+    Float = 10,
+    Date = 12,
+    Time = 13,
+    Char = 14,
+    BigInt = 16,
+    Boolean = 23,
+    Double = 27,
+    Timestamp = 35,
+    VarChar = 37,
+    Blob = 261,
+};
+
+// What the catalogue says about the columns of one table: which exist (a
+// change writes only those), which hold blobs (read apart from the rows),
+// and how each other column is declared (a statement parameter is declared
+// the same). Read once per database and table, then shared.
+class TableMetadata {
+public:
+    // The table's metadata on the connection's database; an empty name gives
+    // a table without columns.
+    static std::shared_ptr<const TableMetadata> of(SqlConnection& connection, const QString& table);
+
+    const QString& table() const { return m_table; }
+    const QString& database() const { return m_database; }
+
+    bool hasColumn(const QString& column) const { return m_columns.contains(column); }
+    bool isBlob(const QString& column) const { return m_blobs.contains(column); }
+    bool hasBlobs() const { return !m_blobs.isEmpty(); }
+    // As the column is declared ("NUMERIC(18,8)", "VARCHAR(60)"); empty for a
+    // blob and for a type a parameter cannot be declared with.
+    QString declaredType(const QString& column) const { return m_types.value(column); }
+
+    // The declaration of a column of the given type; empty for other types.
+    static QString declaration(FirebirdType type, int scale, int precision, int length);
+
+private:
+    TableMetadata(const QString& database, const QString& table) : m_database(database), m_table(table) {}
+    void read(SqlConnection& connection);
+
+    QString m_database;
+    QString m_table;
+    QSet<QString> m_columns;
+    QSet<QString> m_blobs;
+    QHash<QString, QString> m_types;
+};

@@ -1,0 +1,74 @@
+#include "UpdateBatch.h"
+
+#include "SqlConnection.h"
+#include "TableMetadata.h"
+
+namespace {
+
+// What a statement adds to the block besides its text.
+constexpr size_t kStatementOverhead = 32;
+
+} // namespace
+
+UpdateBatch::UpdateBatch(ChangeStatement first)
+{
+    m_text = size_t(first.sql.size()) + kStatementOverhead;
+    m_statements.push_back(std::move(first));
+}
+
+bool UpdateBatch::carries(const TableMetadata& table, const ChangeStatement& statement)
+{
+    if (!statement.returnsKey)
+        return false;
+    for (const QString& column : statement.columns)
+        if (table.declaredType(column).isEmpty())
+            return false;
+    return true;
+}
+
+bool UpdateBatch::full() const
+{
+    return m_statements.size() >= MaxRows || m_text >= MaxText;
+}
+
+bool UpdateBatch::add(ChangeStatement statement)
+{
+    if (statement.sql != m_statements.front().sql)
+        return false;
+    m_text += size_t(statement.sql.size()) + kStatementOverhead;
+    m_statements.push_back(std::move(statement));
+    return true;
+}
+
+void UpdateBatch::send(SqlConnection& connection, const TableMetadata& table) const
+{
+    QStringList parameters;
+    QString body;
+    QVariantList values;
+    int p = 0;
+    for (const ChangeStatement& s : m_statements) {
+        // The statement without its "returning": the block counts the rows.
+        const QString sql = s.sql.left(s.sql.lastIndexOf(QStringLiteral(" returning ")));
+        QString text;
+        int column = 0;
+        for (QChar ch : sql) {
+            if (ch == QLatin1Char('?')) {
+                parameters
+                    << QStringLiteral("P%1 %2 = ?").arg(p).arg(table.declaredType(s.columns.at(column++)));
+                text += QStringLiteral(":P%1").arg(p++);
+            } else {
+                text += ch;
+            }
+        }
+        body += text + QStringLiteral("; N = N + ROW_COUNT;\n");
+        values += s.values;
+    }
+    // Selectable (it suspends): the driver hands the count over only so.
+    const QString block =
+        QStringLiteral("execute block (%1) returns (N integer) as begin\nN = 0;\n%2suspend;\nend")
+            .arg(parameters.join(QStringLiteral(", ")), body);
+    QSqlQuery& q = connection.cachedPrepare(block);
+    SqlConnection::exec(q, values);
+    if (!q.next() || q.value(0).toInt() != int(m_statements.size()))
+        throw ChangeStatement::rowNotFound();
+}
