@@ -9,7 +9,7 @@
 #include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/MaterialRules.h"
-#include "data/PriceRecalculation.h"
+#include "registry/PriceRecalculation.h"
 #include "data/SqlConnection.h"
 #include "platform/AppError.h"
 #include "registry/Price.h"
