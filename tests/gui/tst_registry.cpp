@@ -586,6 +586,90 @@ private slots:
         p.control<QMenu>("PopupMenu1")->close();
     }
 
+    void everyControlNamesItsHelpSubject()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        auto* help = p.registry()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+        auto* price = p.control<QMenu>("PopupMenu5");
+        enum Menu { Help, Price, Platform };
+        const struct {
+            const char* control;
+            const char* subject;
+            Menu menu;
+            bool f1;
+        } cases[] = {
+            {"DBNavigator1", "NAVEGADOR", Help, false},
+            {"DBEdit1", "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO", Help, false},
+            {"DBEdit50", "CÓDIGO", Help, false},
+            {"DBEdit3", "DESCRIÇÃO ABREVIADA", Help, false},
+            {"DBEdit2", "CUSTO UNITÁRIO R$", Help, false},
+            {"DBEdit5", "MULTIPLICADOR", Help, false},
+            {"DBCBUnid", "UNIDADE", Help, true},
+            {"DBEdit6", "DIVISOR DE UNIDADE", Help, false},
+            {"DBEdit25", "ESTOQUE MÍNIMO", Help, false},
+            {"DBEdit90", "ESTOQUE MÁXIMO", Help, false},
+            {"DBComboBox6", "USO CONTÍNUO", Help, true},
+            {"DBEdit9", "FATOR DE CORREÇÃO", Help, false},
+            {"DBEdit10", "FATOR DE DILUIÇÃO", Help, false},
+            {"DBDensidade", "DENSIDADE", Help, false},
+            {"DBUsaExcip", "USA EXCIPIENTE?", Help, true},
+            {"DBCBUnidVenda", "UNIDADE DE VENDA", Help, true},
+            {"DBComboBox4", "COR DA CÁPSULA", Help, true},
+            {"DBEdit12", "COMISSÃO", Help, false},
+            {"DBComboBox3", "CLASSE", Help, true},
+            {"DBGrupoS", "GRUPO", Help, true},
+            {"DBEdit14", "OBSERVACAO1", Help, false},
+            {"DBEdit20", "OBSERVACAO2", Help, false},
+            {"DBEdit13", "FAMÍLIA", Help, false},
+            {"DBEditValidadeProdManip", "VALIDADE APÓS MANIPULADO", Help, false},
+            {"DBComboBox1", "CONTROLADA", Help, false},
+            {"DBEdit19", "Cod Siproquim 2", Help, false},
+            {"DBCBLista", "LISTA", Help, false},
+            {"DBEdit18", "NCM", Help, false},
+            {"DBLookupComboBox3", "TIPO DE RECEITA", Platform, false},
+            {"DBEditDCB", "DCB", Help, false},
+            {"DBEdit16", "CUSTO FIXO", Help, false},
+            {"DBComboBox2", "USAR PARÂMETROS DE FORMAÇÃO DE PRECO", Help, true},
+            {"DBEdit15", "TEMPO DE MANIPULAÇÃO", Help, false},
+            {"DBEdit69", "DOSE MÍNIMA", Help, false},
+            {"DBEdit70", "DOSE MÁXIMA", Help, false},
+            {"DBEdit7", "DOSE MÍNIMA %", Help, false},
+            {"DBEdit17", "DOSE MÁXIMA %", Help, false},
+            {"DBEdit8", "VALOR UNITÁRIO DE VENDA", Price, false},
+            {"Label9", "VALOR UNITÁRIO DE VENDA", Price, false},
+            {"BotFecharComp", "FECHAR - Cad. Matérias Primas", Help, false},
+            {"botgradecomp", "TABELA", Help, false},
+            {"BotPesqcomp", "PESQUISAR", Help, false},
+            {"botsinonimos", "SINÔNIMOS", Help, false},
+            {"BotItens", "ITENS ASSOCIADOS", Help, false},
+            {"BotIncompat", "INCOMPATÍVEIS", Help, false},
+            {"BotExcipienteUsado", "EXCIPIENTE", Help, false},
+            {"BotFichaTec", "FICHA TÉCNICA", Help, false},
+            {"BotmEq", "MILIEQUIVALENTE - mEq", Help, false},
+        };
+        for (const auto& c : cases) {
+            QWidget* control = p.control<QWidget>(c.control);
+            QVERIFY2(control, c.control);
+            // the fields are in edit mode for F1; the side buttons work while browsing
+            if (qobject_cast<QPushButton*>(control) && p.dm->Componentes->isEditing())
+                p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+            p.form->setAssuntoAjuda(QString());
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(control, &click);
+            QVERIFY2(p.form->session().AssuntoAjuda == QString::fromUtf8(c.subject), c.control);
+            QVERIFY2(help->isVisible() == (c.menu == Help), c.control);
+            QVERIFY2(price->isVisible() == (c.menu == Price), c.control);
+            help->close();
+            price->close();
+            // F1 opens the manual on the subject in force, in the controls that have it
+            const int opened = p.manualSubjects.size();
+            QTest::keyClick(control, Qt::Key_F1);
+            QVERIFY2(p.manualSubjects.size() == opened + (c.f1 ? 1 : 0), c.control);
+        }
+    }
+
     void abbreviationIsLimitedByTheDescription()
     {
         ProgramFixture p;
