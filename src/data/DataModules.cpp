@@ -18,7 +18,8 @@ const QString TDM::ComponentesSql = QStringLiteral(
 
 const QString TDM::EstacoesSelect = QStringLiteral(
     "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
-    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO from ESTACOES");
+    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO "
+    "from ESTACOES");
 
 const QString TDM2::DcbSql = QStringLiteral(
     "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, "
@@ -101,8 +102,7 @@ TDM::TDM(const QString& ip, QObject* parent) : QObject(parent)
     DS_Usuarios = c.source;
 
     c = chain(sqlcon1, "SQLDS_Estacoes", "DSP_Estacoes", "Estacoes", QString(),
-              EstacoesSelect + QStringLiteral(" order by ESTACAO"),
-              Mode::KeyOnly, {"ESTACAO"});
+              EstacoesSelect + QStringLiteral(" order by ESTACAO"), Mode::KeyOnly, {"ESTACAO"});
     Estacoes = c.dataSet;
 
     c = chain(sqlcon1, "SQLDS_TipoRec", "DSP_TipoRec", "TipoRec", "DS_TiposReceita",

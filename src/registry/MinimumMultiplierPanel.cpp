@@ -14,7 +14,8 @@
 
 MinimumMultiplierPanel::MinimumMultiplierPanel(SidePanelHost& host, PriceRecalculationPanel& recalculation,
                                                QWidget* parent)
-    : SidePanel(host, QStringLiteral("Panel10"), QRect(168, 176, 561, 153), parent), m_recalculation(recalculation)
+    : SidePanel(host, QStringLiteral("Panel10"), QRect(168, 176, 561, 153), parent),
+      m_recalculation(recalculation)
 {
     auto* text = new QLabel(QStringLiteral("Multiplicador mínimo a ser utilizado "), this);
     text->setGeometry(20, 30, 280, 26);
@@ -71,11 +72,13 @@ void MinimumMultiplierPanel::aplicaMinimo()
     static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$|^\\.[0-9]+$"));
     if (!number.match(t).hasMatch())
         throw AppError(
-            QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.").arg(t));
+            QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.")
+                .arg(t));
     const double minimo = t.toDouble();
     TDM& dm = host().dm();
-    dm.execute(QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
-               {minimo, minimo});
+    dm.execute(
+        QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
+        {minimo, minimo});
     close();
     // The walk must see the new multipliers.
     dm.Componentes->refresh();

@@ -51,7 +51,8 @@ const Button kButtons[] = {
     {"BitBtnUltimaCompra", "Ultima Compra", stacked(8), nullptr, true, false, true},
     {"BitBtn6", "Especificações para o C.Q.", stacked(9), nullptr, false, false, true},
     {"BotAvisos", "A&visos", QRect(598, 500, 192, 28), nullptr, true, true, false},
-    {"BotFecharComp", "&Fechar", QRect(598, 540, 192, 34), "FECHAR - Cad. Matérias Primas", true, false, false},
+    {"BotFecharComp", "&Fechar", QRect(598, 540, 192, 34), "FECHAR - Cad. Matérias Primas", true, false,
+     false},
 };
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
@@ -386,7 +387,7 @@ void RegistryPanel::setValidade(const QString& validade)
     field(QStringLiteral("DBEditValidadeProdManip"))->show();
     m_validityLabel->show();
     m_validityUnit->setText(validade == QLatin1String("Do Componente em dias") ? QStringLiteral("dias")
-                                                                              : QStringLiteral("meses"));
+                                                                               : QStringLiteral("meses"));
     m_validityUnit->show();
 }
 

@@ -81,8 +81,8 @@ private:
     QMenu* m_priceMenu = nullptr;
     QHash<QString, QWidget*> m_fields;
     QHash<QString, QPushButton*> m_buttons;
-    QList<QWidget*> m_switched;      // fields the modes switch
-    QList<QPushButton*> m_locked;    // the buttons BloqueiaBotoes locks
+    QList<QWidget*> m_switched;       // fields the modes switch
+    QList<QPushButton*> m_locked;     // the buttons BloqueiaBotoes locks
     QList<QPushButton*> m_browseOnly; // buttons that work only while browsing
     QLabel* m_unitMin = nullptr;
     QLabel* m_unitMax = nullptr;

@@ -86,7 +86,9 @@ void FormBehaviour::nameSubject(QWidget* control, const QString& subject, Trigge
         // The focus entering the form from another control of the window;
         // not its return from a menu, a message box or another window.
         connect(qApp, &QApplication::focusChanged, this, [this, control](QWidget* old, QWidget* now) {
-            const auto inside = [control](QWidget* w) { return w && (w == control || control->isAncestorOf(w)); };
+            const auto inside = [control](QWidget* w) {
+                return w && (w == control || control->isAncestorOf(w));
+            };
             if (inside(now) && old && old->window() == control->window() && !inside(old))
                 m_host.setAssuntoAjuda(m_subjects.value(control));
         });
@@ -159,8 +161,7 @@ bool FormBehaviour::eventFilter(QObject* watched, QEvent* event)
             m_host.setAssuntoAjuda(m_subjects.value(control));
         return false;
     case QEvent::FocusIn:
-        if ((triggers & FocusIn) && control != m_form &&
-            realMove(static_cast<QFocusEvent*>(event)->reason()))
+        if ((triggers & FocusIn) && control != m_form && realMove(static_cast<QFocusEvent*>(event)->reason()))
             m_host.setAssuntoAjuda(m_subjects.value(control));
         return false;
     case QEvent::MouseMove:

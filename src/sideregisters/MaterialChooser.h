@@ -31,10 +31,10 @@ public:
     struct Layout {
         QString panel, title, grid, label, enter, esc; // object names
         QRect bounds;
-        QString labelText; // the hint beside the buttons
+        QString labelText;     // the hint beside the buttons
         QList<Column> columns; // none: every column under its name
-        QString gridSubject; // named by the mouse over the grid; empty: none
-        bool f1 = false;     // F1 in the grid opens the manual
+        QString gridSubject;   // named by the mouse over the grid; empty: none
+        bool f1 = false;       // F1 in the grid opens the manual
     };
     // The highlighted row when the user chose.
     struct Material {

@@ -27,8 +27,8 @@ private slots:
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));
         QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
-        for (QPushButton* b :
-             {p.control<QPushButton>("BotFecharComp"), p.control<QPushButton>("botgradecomp"), p.control<QPushButton>("BotItens")})
+        for (QPushButton* b : {p.control<QPushButton>("BotFecharComp"),
+                               p.control<QPushButton>("botgradecomp"), p.control<QPushButton>("BotItens")})
             QVERIFY(!b->isEnabled());
         QVERIFY(p.dm->Componentes->active());
         QVERIFY(p.dm->TipoRec->active());
@@ -117,10 +117,11 @@ private slots:
         QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         for (QPushButton* b :
-             {p.control<QPushButton>("BotFecharComp"), p.control<QPushButton>("botgradecomp"), p.control<QPushButton>("BotPesqcomp"),
-              p.control<QPushButton>("BotIncompat"), p.control<QPushButton>("BitBtnUltimaCompra"), p.control<QPushButton>("BotItens"),
-              p.control<QPushButton>("BotFichaTec"), p.control<QPushButton>("BotExcipienteUsado"), p.control<QPushButton>("botsinonimos"),
-              p.control<QPushButton>("BotmEq")})
+             {p.control<QPushButton>("BotFecharComp"), p.control<QPushButton>("botgradecomp"),
+              p.control<QPushButton>("BotPesqcomp"), p.control<QPushButton>("BotIncompat"),
+              p.control<QPushButton>("BitBtnUltimaCompra"), p.control<QPushButton>("BotItens"),
+              p.control<QPushButton>("BotFichaTec"), p.control<QPushButton>("BotExcipienteUsado"),
+              p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotmEq")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!p.control<QPushButton>("BotAvisos")->isVisible());
     }

@@ -598,7 +598,9 @@ private slots:
         const Seen first = whileOpen(
             [&] {
                 QTest::mouseClick(m.p.control<QMenu>("PopupMenu1"), Qt::LeftButton, {},
-                                  m.p.control<QMenu>("PopupMenu1")->actionGeometry(m.p.control<QAction>("ManualdeOperao1")).center());
+                                  m.p.control<QMenu>("PopupMenu1")
+                                      ->actionGeometry(m.p.control<QAction>("ManualdeOperao1"))
+                                      .center());
             },
             QStringLiteral(" unitário"));
         QVERIFY(first.opened);
@@ -624,7 +626,8 @@ private slots:
         m.p.control<QMenu>("PopupMenu1")->close();
         QCOMPARE(m.p.form->session().AssuntoAjuda, subject);
         QTRY_VERIFY(m.p.control<DBComboBox>("DBComboBox3")->hasFocus());
-        const Seen second = whileOpen([&] { QTest::keyClick(m.p.control<DBComboBox>("DBComboBox3"), Qt::Key_F1); });
+        const Seen second =
+            whileOpen([&] { QTest::keyClick(m.p.control<DBComboBox>("DBComboBox3"), Qt::Key_F1); });
         QVERIFY(second.opened);
         QCOMPARE(second.subject, subject);
         QCOMPARE(second.text, QStringLiteral("Custo de compra unitário"));

@@ -47,20 +47,45 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QList<QWidget*> switched = {p.control<DBEdit>("DBEdit50"),      p.control<DBEdit>("DBEdit2"),     p.control<DBEdit>("DBEdit5"),
-                                          p.control<DBComboBox>("DBCBUnid"),      p.control<DBEdit>("DBEdit6"),     p.control<DBEdit>("DBEdit25"),
-                                          p.control<DBEdit>("DBEdit90"),      p.control<DBComboBox>("DBComboBox6"), p.control<DBEdit>("DBEdit9"),
-                                          p.control<DBEdit>("DBEdit10"),      p.control<DBEdit>("DBDensidade"), p.control<DBComboBox>("DBUsaExcip"),
-                                          p.control<DBComboBox>("DBCBUnidVenda"), p.control<DBComboBox>("DBComboBox4"), p.control<DBEdit>("DBEdit12"),
-                                          p.control<DBComboBox>("DBComboBox3"),   p.control<DBComboBox>("DBGrupoS"),    p.control<DBEdit>("DBEdit14"),
-                                          p.control<DBEdit>("DBEdit20"),      p.control<DBEdit>("DBEdit13"),    p.control<DBEdit>("DBEditValidadeProdManip"),
-                                          p.control<DBComboBox>("DBComboBox1"),   p.control<DBComboBox>("DBCBLista"),   p.control<DBLookupComboBox>("DBLookupComboBox3"),
-                                          p.control<DBEdit>("DBEditDCB"),     p.control<DBEdit>("DBEdit16"),    p.control<DBComboBox>("DBComboBox2"),
-                                          p.control<DBEdit>("DBEdit15"),      p.control<DBEdit>("DBEdit69"),    p.control<DBEdit>("DBEdit70"),
-                                          p.control<DBEdit>("DBEdit7"),       p.control<DBEdit>("DBEdit17"),    p.control<DBEdit>("DBEdit8"),
+        const QList<QWidget*> switched = {p.control<DBEdit>("DBEdit50"),
+                                          p.control<DBEdit>("DBEdit2"),
+                                          p.control<DBEdit>("DBEdit5"),
+                                          p.control<DBComboBox>("DBCBUnid"),
+                                          p.control<DBEdit>("DBEdit6"),
+                                          p.control<DBEdit>("DBEdit25"),
+                                          p.control<DBEdit>("DBEdit90"),
+                                          p.control<DBComboBox>("DBComboBox6"),
+                                          p.control<DBEdit>("DBEdit9"),
+                                          p.control<DBEdit>("DBEdit10"),
+                                          p.control<DBEdit>("DBDensidade"),
+                                          p.control<DBComboBox>("DBUsaExcip"),
+                                          p.control<DBComboBox>("DBCBUnidVenda"),
+                                          p.control<DBComboBox>("DBComboBox4"),
+                                          p.control<DBEdit>("DBEdit12"),
+                                          p.control<DBComboBox>("DBComboBox3"),
+                                          p.control<DBComboBox>("DBGrupoS"),
+                                          p.control<DBEdit>("DBEdit14"),
+                                          p.control<DBEdit>("DBEdit20"),
+                                          p.control<DBEdit>("DBEdit13"),
+                                          p.control<DBEdit>("DBEditValidadeProdManip"),
+                                          p.control<DBComboBox>("DBComboBox1"),
+                                          p.control<DBComboBox>("DBCBLista"),
+                                          p.control<DBLookupComboBox>("DBLookupComboBox3"),
+                                          p.control<DBEdit>("DBEditDCB"),
+                                          p.control<DBEdit>("DBEdit16"),
+                                          p.control<DBComboBox>("DBComboBox2"),
+                                          p.control<DBEdit>("DBEdit15"),
+                                          p.control<DBEdit>("DBEdit69"),
+                                          p.control<DBEdit>("DBEdit70"),
+                                          p.control<DBEdit>("DBEdit7"),
+                                          p.control<DBEdit>("DBEdit17"),
+                                          p.control<DBEdit>("DBEdit8"),
                                           p.control<QLineEdit>("NomeComponente")};
-        const QList<QWidget*> reversed = {p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotExcipienteUsado"), p.control<QPushButton>("BotmEq"), p.control<QPushButton>("BotAvisos")};
-        const QList<QWidget*> always = {p.control<DBEdit>("DBEdit1"), p.control<DBEdit>("DBEdit3"), p.control<DBEdit>("DBEdit18"), p.control<DBEdit>("DBEdit19")};
+        const QList<QWidget*> reversed = {
+            p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotExcipienteUsado"),
+            p.control<QPushButton>("BotmEq"), p.control<QPushButton>("BotAvisos")};
+        const QList<QWidget*> always = {p.control<DBEdit>("DBEdit1"), p.control<DBEdit>("DBEdit3"),
+                                        p.control<DBEdit>("DBEdit18"), p.control<DBEdit>("DBEdit19")};
         for (QWidget* w : switched)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         for (QWidget* w : reversed + always)
@@ -354,7 +379,8 @@ private slots:
         const QString before = p.control<DBComboBox>("DBCBUnid")->text();
         QTest::keyClicks(p.control<DBComboBox>("DBCBUnid"), QStringLiteral("kx"));
         QCOMPARE(p.control<DBComboBox>("DBCBUnid")->text(), before);
-        p.control<DBComboBox>("DBCBUnid")->setCurrentIndex(p.control<DBComboBox>("DBCBUnid")->findText(stock));
+        p.control<DBComboBox>("DBCBUnid")
+            ->setCurrentIndex(p.control<DBComboBox>("DBCBUnid")->findText(stock));
         emit p.control<DBComboBox>("DBCBUnid")->activated(p.control<DBComboBox>("DBCBUnid")->currentIndex());
         QTest::keyClick(p.control<DBComboBox>("DBCBUnid"), Qt::Key_Return);
         QTRY_VERIFY(p.control<DBEdit>("DBEdit6")->hasFocus());
@@ -573,8 +599,10 @@ private slots:
         QTRY_VERIFY(p.control<QMenu>("PopupMenu5")->isVisible());
         p.control<QMenu>("PopupMenu5")->close();
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
-        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(0)->text(), QStringLiteral("Definir multiplicador mínimo"));
-        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(1)->text(), QStringLiteral("Recalcular todos os preços"));
+        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(0)->text(),
+                 QStringLiteral("Definir multiplicador mínimo"));
+        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(1)->text(),
+                 QStringLiteral("Recalcular todos os preços"));
         // the mouse over a control keeps the subject; over the background it names the screen
         QTest::mouseMove(r, p.control<DBEdit>("DBEdit13")->geometry().center());
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
@@ -591,7 +619,8 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
-        auto* help = p.registry()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+        auto* help =
+            p.registry()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
         auto* price = p.control<QMenu>("PopupMenu5");
         enum Menu { Help, Price, Platform };
         const struct {
@@ -656,7 +685,8 @@ private slots:
             if (qobject_cast<QPushButton*>(control) && p.dm->Componentes->isEditing())
                 p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
             p.form->setAssuntoAjuda(QString());
-            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    control->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(control, &click);
             QVERIFY2(p.form->session().AssuntoAjuda == QString::fromUtf8(c.subject), c.control);
             QVERIFY2(help->isVisible() == (c.menu == Help), c.control);

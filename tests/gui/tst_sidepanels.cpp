@@ -8,9 +8,9 @@
 namespace {
 
 // The side-register buttons BloqueiaBotoes locks.
-const char* const kSideButtons[] = {"BotFecharComp", "botgradecomp",       "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",    "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",  "BotmEq",             "BotAvisos"};
+const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
+                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
+                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
 
 // A side register with an "&OK" button that closes it and answers Esc.
 class TestPanel : public SidePanel {
@@ -117,14 +117,16 @@ private slots:
             expected = tenth;
         } else if (sought == QLatin1String("prefix")) {
             sought = tenth.left(tenth.size() - 1);
-            expected = p.db.scalar(QStringLiteral("select first 1 COMPONENTE from COMPONEN where GRUPO = 'MP' "
-                                                  "and COMPONENTE >= ? order by COMPONENTE"),
-                                   {sought})
-                           .toString();
+            expected =
+                p.db.scalar(QStringLiteral("select first 1 COMPONENTE from COMPONEN where GRUPO = 'MP' "
+                                           "and COMPONENTE >= ? order by COMPONENTE"),
+                            {sought})
+                    .toString();
         } else {
-            expected = p.db.scalar(QStringLiteral("select first 1 COMPONENTE from COMPONEN where GRUPO = 'MP' "
-                                                  "order by COMPONENTE desc"))
-                           .toString();
+            expected =
+                p.db.scalar(QStringLiteral("select first 1 COMPONENTE from COMPONEN where GRUPO = 'MP' "
+                                           "order by COMPONENTE desc"))
+                    .toString();
         }
         MaterialChooser chooser(*p.form, itemsLayout(), p.registry());
         chooser.choose(kRawMaterials, sought, nullptr, nullptr);
@@ -164,9 +166,11 @@ private slots:
         QCOMPARE(abandoned, 0);
         QCOMPARE(chosen.first().codigo, code);
         QCOMPARE(chosen.first().componente,
-                 p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code}).toString());
-        QCOMPARE(chosen.first().unid,
-                 p.db.scalar(QStringLiteral("select UNID from COMPONEN where CODIGO = ?"), {code}).toString());
+                 p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code})
+                     .toString());
+        QCOMPARE(
+            chosen.first().unid,
+            p.db.scalar(QStringLiteral("select UNID from COMPONEN where CODIGO = ?"), {code}).toString());
         QVERIFY(!chooser.isVisible());
         QVERIFY(!p.dm->CompNome->active());
         QCOMPARE(p.form->cancelButton(), panel.ok);
