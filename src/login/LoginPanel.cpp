@@ -6,7 +6,6 @@
 #include "startup/Session.h"
 #include "startup/UChKProt.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -8,12 +8,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollBar>
-#include <QSet>
 #include <QtTest>
 
 #include <memory>

@@ -3,7 +3,6 @@
 #include "data/MaterialRules.h"
 #include "dbcontrols/Gauge.h"
 
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QtTest>
 
