@@ -9,10 +9,10 @@
 #include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/MaterialRules.h"
-#include "data/PriceRecalculation.h"
 #include "data/SqlConnection.h"
 #include "platform/AppError.h"
 #include "registry/Price.h"
+#include "registry/PriceRecalculation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@ say() { printf '%s\n' "$*" >&2; }
 
 # Debian packages the build, the program, the tests and the demo need.
 PACKAGES=(cmake g++ make qt6-base-dev libqt6sql6-ibase firebird3.0-server firebird3.0-utils
-          firebird-dev xvfb xauth x11-utils locales fonts-dejavu-core)
+          firebird-dev xvfb xauth x11-utils locales fonts-dejavu-core clang-format)
 
 install_packages() {
     local missing=()
@@ -23,19 +23,36 @@ install_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
     # Brazilian number and date formats for the program (written under /usr/lib/locale).
-    if ! locale -a 2>/dev/null | grep -qi '^pt_BR.utf-\?8$'; then
-        localedef -i pt_BR -f UTF-8 pt_BR.UTF-8 >/dev/null 2>&1 || true
+    if ! has_pt_br; then
+        local log status=0
+        log=$(localedef -i pt_BR -f UTF-8 pt_BR.UTF-8 2>&1) || status=$?
+        # localedef also exits non-zero on mere warnings: the locale list decides.
+        if ! has_pt_br; then
+            say "Não foi possível gerar o locale pt_BR.UTF-8 (localedef terminou com o código $status):"
+            say "$log"
+            say "O programa e os testes precisam dele para os números e datas do Brasil."
+            return 1
+        fi
     fi
 }
 
-# build <dir> <build type>
+has_pt_br() { locale -a 2>/dev/null | grep -qi '^pt_BR.utf-\?8$'; }
+
+# build <dir> <build type> [target...]: configures the folder with the
+# options in BUILD_OPTIONS (cmake keeps what did not change) and builds the
+# targets, all by default. The warnings of the build are shown.
+BUILD_OPTIONS=()
 build() {
     local dir=$1 type=$2
-    if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-        cmake -S "$TOP" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    shift 2
+    local targets=() log
+    local t
+    for t in "$@"; do targets+=(--target "$t"); done
+    if ! log=$(cmake -S "$TOP" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${BUILD_OPTIONS[@]}" 2>&1); then
+        printf '%s\n' "$log" >&2
+        return 1
     fi
-    local log
-    if ! log=$(cmake --build "$dir" -j"$(nproc)" 2>&1); then
+    if ! log=$(cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1); then
         printf '%s\n' "$log" >&2
         return 1
     fi

@@ -1,21 +1,17 @@
 #include "TFormCadCaps.h"
 
 #include "data/DataModules.h"
-#include "data/MaterialRules.h"
-#include "dbcontrols/DBEdit.h"
-#include "dbcontrols/DBNavigator.h"
 #include "manual/TForm2.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OperatingSystem.h"
-#include "registry/PriceMaintenance.h"
-#include "registry/PriceRules.h"
+#include "platform/WindowsColour.h"
+#include "registry/MinimumMultiplierPanel.h"
+#include "registry/PriceRecalculationPanel.h"
 #include "registry/RegistryPanel.h"
+#include "registry/SearchBoxPanel.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -29,18 +25,11 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
 
-    m_registry = new RegistryPanel(m_session, this);
+    m_registry = new RegistryPanel(*this, this);
     m_registry->setGeometry(0, 0, 800, 600);
     m_login = new LoginPanel(m_session, *this, this);
     m_login->hide();
-    createSidePanels();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(3000);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(2000);
+    createTimers();
 
     // Esc presses the window's current cancel button, unless the focused
     // control uses the key itself.
@@ -50,73 +39,50 @@ TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent)
         if (m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled())
             m_cancelButton->click();
     });
-    setCancelButton(m_registry->BotFecharComp);
-
+    setCancelButton(m_registry->closeButton());
     connect(m_registry, &RegistryPanel::closeRequested, this, &QWidget::close);
-    m_registry->abreManual = [this] { abreManual(); };
 
     FormCreate();
 }
 
 TFormCadCaps::~TFormCadCaps() = default;
 
-void TFormCadCaps::createSidePanels()
+void TFormCadCaps::createTimers()
 {
-    // The registry's side panels, each placed and filled by its own screen.
-    const struct {
-        const char* name;
-        QRect bounds;
-    } panels[] = {
-        {"pnlTabelaComp", {5, 68, 769, 483}},
-        {"PainelPesqComp", {13, 72, 548, 464}},
-        {"PainelPesqSino", {107, 80, 366, 321}},
-        {"Panel9", {61, 97, 641, 98}},
-        {"PainelAlteraDescricao", {85, 105, 642, 169}},
-        {"PainelSinonimos", {55, 130, 439, 235}},
-        {"PainelItens", {72, 136, 633, 361}},
-        {"PainelOpCompItens", {144, 88, 414, 314}},
-        {"PainelIncompat", {72, 136, 633, 361}},
-        {"PainelOpCompIncom", {144, 88, 414, 314}},
-        {"PainelExcipienteUsado", {120, 102, 373, 251}},
-        {"PainelFichaTecnica", {12, 72, 761, 385}},
-        {"PainelMiliEquivalente", {322, 93, 231, 117}},
-        {"PainelDCB", {12, 68, 760, 471}},
-        {"pnl_UltimaCompra", {252, 105, 525, 375}},
-        {"PanelPesqFabric", {144, 88, 414, 314}},
-        {"PainelEspecificacoes", {15, 78, 745, 447}},
-        {"PainelManual", {12, 72, 761, 385}},
-        {"MediaPlayer1", {12, 72, 253, 30}},
-        {"PainelAguarde", {250, 250, 300, 60}},
-    };
-    for (const auto& p : panels) {
-        auto* f = new QFrame(m_registry);
-        f->setObjectName(QString::fromLatin1(p.name));
-        f->setFrameShape(QFrame::Panel);
-        f->setFrameShadow(QFrame::Raised);
-        f->setAutoFillBackground(true);
-        f->setGeometry(p.bounds);
-        f->hide();
+    // The quality-test specifications' timers; the window owns them, off
+    // until that panel starts them.
+    for (const auto& [name, interval] : {std::pair{"Timer1", 3000}, std::pair{"Timer3", 2000}}) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval);
     }
-    auto* aguarde = m_registry->findChild<QFrame*>(QStringLiteral("PainelAguarde"));
-    auto* text = new QLabel(QStringLiteral("Por favor, aguarde..."), aguarde);
-    text->setGeometry(0, 0, 300, 60);
-    text->setAlignment(Qt::AlignCenter);
-    // The search box holds the name-search editor, switched with the modes.
-    auto* panel9 = m_registry->findChild<QFrame*>(QStringLiteral("Panel9"));
-    auto* hint = new QLabel(QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"), panel9);
-    hint->setObjectName(QStringLiteral("Label41"));
-    hint->setGeometry(16, 12, 600, 24);
-    m_registry->NomeComponente = new QLineEdit(panel9);
-    m_registry->NomeComponente->setObjectName(QStringLiteral("NomeComponente"));
-    m_registry->NomeComponente->setGeometry(16, 44, 600, 28);
+}
+
+void TFormCadCaps::createPanels()
+{
+    auto* recalculation = new PriceRecalculationPanel(*this, m_registry);
+    auto* minimum = new MinimumMultiplierPanel(*this, *recalculation, m_registry);
+    // The panels over the registry screen and the side button that opens
+    // each. A new panel is created here and gets its line.
+    m_panels = {
+        {new SearchBoxPanel(*this, m_registry), nullptr}, // opened by the search
+        {recalculation, nullptr},                         // the price menu
+        {minimum, nullptr},                               // the price menu
+    };
+    for (const PanelEntry& entry : m_panels) {
+        if (!entry.button)
+            continue;
+        SidePanel* panel = entry.panel;
+        connect(m_registry->sideButton(QString::fromLatin1(entry.button)), &QPushButton::clicked, panel,
+                [panel] { Guarded([panel] { panel->open(); }); });
+    }
+    connect(m_registry, &RegistryPanel::minimumMultiplierRequested, minimum, &SidePanel::open);
+    connect(m_registry, &RegistryPanel::recalculateAllRequested, recalculation,
+            [recalculation] { Guarded([recalculation] { recalculation->recalculaTodos(); }); });
 }
 
 void TFormCadCaps::FormCreate()
 {
-    m_registry->BotCadAberto->setGeometry(20, 77, 23, 22);
-    m_registry->BotCadAberto->hide();
-    m_registry->BotCadFechado->setGeometry(20, 77, 23, 22);
-    m_registry->BotCadFechado->show();
     m_session.CorDeFundo = WindowsColour::ButtonFace;
     applyWindowColour(m_session.CorDeFundo);
     setFixedSize(800, 600);
@@ -143,11 +109,10 @@ void TFormCadCaps::setDataModules(TDM* dm, TDM2* dm2)
 {
     m_dm = dm;
     m_dm2 = dm2;
-    m_registry->bind(*dm);
+    m_registry->bind(*dm, m_session);
     m_login->bind(*dm);
-    m_rules = new MaterialRules(*dm, *m_registry, this);
-    m_priceRules = new PriceRules(*m_registry, *dm, m_session, this);
-    m_priceMaintenance = new PriceMaintenance(*m_registry, *dm, *m_rules, this);
+    m_rules = new MaterialRules(*dm, *this, this);
+    createPanels();
 }
 
 void TFormCadCaps::showEvent(QShowEvent* event)
@@ -170,18 +135,13 @@ void TFormCadCaps::FormActivate()
         m_dm->TipoRec->open();
         m_registry->setColour(m_session.CorDeFundo);
         applyWindowColour(m_session.CorDeFundo);
-        m_registry->ModoConsulta();
+        ModoConsulta();
         m_registry->setValidade(m_config.values.validadeManipulado());
         m_registry->fillLists(*m_dm, *m_dm2);
         BloqueiaBotoes();
-        m_login->EditNome->setText(OperatingSystem::logonName());
-        m_login->setGeometry(152, 109, 331, 130);
-        m_login->show();
-        m_login->raise();
-        m_login->EditNome->setFocus(Qt::OtherFocusReason);
-        setCancelButton(m_login->BotCancSenha);
-        m_registry->DBNavigator1->setEnabled(false);
-        m_registry->DBEdit1->setEnabled(false);
+        m_login->start(OperatingSystem::logonName());
+        setCancelButton(m_login->cancelButton());
+        m_registry->setLoginPending(true);
         m_rules->clearNovoRegistro();
         m_registry->hide();
     });
@@ -193,12 +153,9 @@ void TFormCadCaps::loginAccepted()
 {
     m_registry->show();
     m_login->hide();
-    m_login->EditNome->clear();
-    m_login->EditSenhaU->clear();
-    setCancelButton(m_registry->BotFecharComp);
-    m_registry->DBNavigator1->setEnabled(true);
-    m_registry->DBEdit1->setEnabled(true);
-    m_registry->DBEdit1->setFocus(Qt::OtherFocusReason);
+    setCancelButton(m_registry->closeButton());
+    m_registry->setLoginPending(false);
+    m_registry->focusDescription();
     LiberaBotoes();
 }
 
@@ -212,9 +169,54 @@ void TFormCadCaps::LiberaBotoes()
     m_registry->LiberaBotoes();
 }
 
-void TFormCadCaps::setCancelButton(QAbstractButton* button)
+void TFormCadCaps::ModoConsulta()
 {
-    m_cancelButton = button;
+    m_registry->ModoConsulta();
+    for (const PanelEntry& entry : m_panels)
+        entry.panel->modeChanged(false);
+}
+
+void TFormCadCaps::ModoEdicao()
+{
+    m_registry->ModoEdicao();
+    for (const PanelEntry& entry : m_panels)
+        entry.panel->modeChanged(true);
+}
+
+bool TFormCadCaps::registryVisible() const
+{
+    return m_registry->isVisible();
+}
+
+QString TFormCadCaps::descriptionText() const
+{
+    return m_registry->descriptionText();
+}
+
+QString TFormCadCaps::codeText() const
+{
+    return m_registry->codeText();
+}
+
+bool TFormCadCaps::descriptionAvailable() const
+{
+    return m_registry->descriptionAvailable();
+}
+
+void TFormCadCaps::focusDescription()
+{
+    m_registry->focusDescription();
+}
+
+void TFormCadCaps::setDescriptionWritable(bool writable)
+{
+    m_registry->setDescriptionWritable(writable);
+}
+
+void TFormCadCaps::materialChanged()
+{
+    for (const PanelEntry& entry : m_panels)
+        entry.panel->materialChanged();
 }
 
 void TFormCadCaps::abreManual()

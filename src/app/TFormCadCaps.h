@@ -1,31 +1,28 @@
 #pragma once
 
-#include "Session.h"
+#include "data/MaterialRules.h"
+#include "login/LoginPanel.h"
+#include "sideregisters/SidePanelHost.h"
 #include "startup/Configuracao.h"
-#include "startup/LoginPanel.h"
+#include "startup/Session.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <vector>
 
-class LoginPanel;
-class MaterialRules;
-class PriceMaintenance;
-class PriceRules;
-class QAbstractButton;
 class QShortcut;
-class QTimer;
 class RegistryPanel;
-class TDM;
-class TDM2;
+class SidePanel;
 
 // The main window of the raw-materials register. It composes the registry
-// panel, the login panel and the side panels, and runs the window's life:
-// creation, activation, login-pending state, closing.
-class TFormCadCaps : public QWidget, public LoginHost {
+// panel, the login panel and the panels that open over the registry, and
+// runs the window's life: creation, activation, login-pending state,
+// closing. It is the host the screens talk to: the side-register buttons,
+// the Esc button, the help subject and the manual, the data modules.
+class TFormCadCaps : public QWidget, public LoginHost, public SidePanelHost, public MaterialScreen {
     Q_OBJECT
 public:
     explicit TFormCadCaps(QWidget* parent = nullptr);
@@ -36,28 +33,39 @@ public:
     const Configuracao& configuracao() const { return m_config; }
     Session& session() { return m_session; }
 
-    // Wires the panels to the data modules (after both exist).
+    // Wires the screens to the data modules (after both exist) and creates
+    // the panels.
     void setDataModules(TDM* dm, TDM2* dm2);
 
     void FormActivate();
-    void BloqueiaBotoes();
-    void LiberaBotoes();
 
-    // The button Esc presses.
-    void setCancelButton(QAbstractButton* button);
-    QAbstractButton* cancelButton() const { return m_cancelButton; }
-
-    // Opens the operator manual on the current help subject.
-    void abreManual();
     // Replaces the manual window (tests record the openings).
     std::function<void(const QString& subject)> manualOpener;
 
     RegistryPanel* PainelComponentes() const { return m_registry; }
     LoginPanel* PainelLogin() const { return m_login; }
-    MaterialRules* rules() const { return m_rules; }
-    PriceMaintenance* priceMaintenance() const { return m_priceMaintenance; }
-    QTimer* Timer1;
-    QTimer* Timer3;
+
+    // SidePanelHost
+    void BloqueiaBotoes() override;
+    void LiberaBotoes() override;
+    QAbstractButton* cancelButton() const override { return m_cancelButton; }
+    void setCancelButton(QAbstractButton* button) override { m_cancelButton = button; }
+    void setAssuntoAjuda(const QString& subject) override { m_session.setAssunto(subject); }
+    void abreManual() override;
+    TDM& dm() override { return *m_dm; }
+    TDM2& dm2() override { return *m_dm2; }
+    MaterialRules& materialRules() override { return *m_rules; }
+
+    // MaterialScreen
+    void ModoConsulta() override;
+    void ModoEdicao() override;
+    bool registryVisible() const override;
+    QString descriptionText() const override;
+    QString codeText() const override;
+    bool descriptionAvailable() const override;
+    void focusDescription() override;
+    void setDescriptionWritable(bool writable) override;
+    void materialChanged() override;
 
     // LoginHost
     void loginAccepted() override;
@@ -71,7 +79,8 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void createSidePanels();
+    void createTimers();
+    void createPanels();
     void applyWindowColour(qint32 colour);
 
     Configuracao m_config;
@@ -84,8 +93,12 @@ private:
     RegistryPanel* m_registry;
     LoginPanel* m_login;
     MaterialRules* m_rules = nullptr;
-    PriceRules* m_priceRules = nullptr;
-    PriceMaintenance* m_priceMaintenance = nullptr;
+    // Every panel over the registry, with the side button that opens it.
+    struct PanelEntry {
+        SidePanel* panel;
+        const char* button; // nullptr: a menu or another panel opens it
+    };
+    std::vector<PanelEntry> m_panels;
     QPointer<QAbstractButton> m_cancelButton;
     QShortcut* m_escape;
 };

@@ -16,6 +16,11 @@ const QString TDM::ComponentesSql = QStringLiteral(
     "ALIQISS, BASEICMS, SUBSTRIB, LUCROST, ICMSECF, CST, NOMECIENTIFICO, GRUPOPRECO from COMPONEN "
     "where GRUPO = 'MP' order by COMPONENTE");
 
+const QString TDM::EstacoesSelect = QStringLiteral(
+    "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
+    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO "
+    "from ESTACOES");
+
 const QString TDM2::DcbSql = QStringLiteral(
     "select DCB, DESCRICAO, CONTROLADA, LISTA, GRUPO, UNIDADE, DOSEMIN, DOSEMAX, DENSIDADE, FC, "
     "CODIGO from DCB order by DESCRICAO");
@@ -97,10 +102,7 @@ TDM::TDM(const QString& ip, QObject* parent) : QObject(parent)
     DS_Usuarios = c.source;
 
     c = chain(sqlcon1, "SQLDS_Estacoes", "DSP_Estacoes", "Estacoes", QString(),
-              "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-              "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
-              "ROTULO6, USUARIO from ESTACOES order by ESTACAO",
-              Mode::KeyOnly, {"ESTACAO"});
+              EstacoesSelect + QStringLiteral(" order by ESTACAO"), Mode::KeyOnly, {"ESTACAO"});
     Estacoes = c.dataSet;
 
     c = chain(sqlcon1, "SQLDS_TipoRec", "DSP_TipoRec", "TipoRec", "DS_TiposReceita",

@@ -62,6 +62,8 @@ public:
     int execute(const QString& sql, const QVariantList& values = {}) { return sqlcon1->execute(sql, values); }
 
     static const QString ComponentesSql;
+    // The workstation columns every reader of ESTACOES asks for.
+    static const QString EstacoesSelect;
 
 private:
     Chain chain(SqlConnection* connection, const QString& queryName, const QString& providerName,

@@ -187,8 +187,7 @@ void MaterialRules::attachMaterials()
         if (m_bulk)
             return;
         reloadDependents();
-        if (m_screen.purchaseHistoryVisible())
-            m_screen.rerunPurchaseHistory();
+        m_screen.materialChanged();
     };
 
     c->beforeClose = [](ClientDataSet& ds) {

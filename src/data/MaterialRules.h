@@ -23,9 +23,9 @@ public:
     virtual bool descriptionAvailable() const = 0;
     virtual void focusDescription() = 0;
     virtual void setDescriptionWritable(bool writable) = 0;
-    // The purchase history is open and follows the current material.
-    virtual bool purchaseHistoryVisible() const { return false; }
-    virtual void rerunPurchaseHistory() {}
+    // The list moved to another material (its dependent lists are reloaded):
+    // open panels that follow the current material read it again.
+    virtual void materialChanged() {}
 };
 
 // The rules attached to the raw-material list and to its dependent lists:

@@ -2,12 +2,11 @@
 
 #include "Price.h"
 #include "RegistryPanel.h"
-#include "app/Session.h"
 #include "data/DataModules.h"
 #include "dbcontrols/DBComboBox.h"
 #include "dbcontrols/DBEdit.h"
-#include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
+#include "startup/Session.h"
 
 namespace {
 
@@ -16,62 +15,77 @@ const QString kDenied = QStringLiteral("Acesso negado");
 } // namespace
 
 PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QObject* parent)
-    : QObject(parent), m_panel(panel), m_dm(dm), m_session(session)
+    : QObject(parent), m_dm(dm), m_session(session)
 {
     setObjectName(QStringLiteral("PriceRules"));
-    RegistryPanel& p = panel;
+    const auto edit = [&panel](const char* name) { return panel.field<DBEdit>(QString::fromLatin1(name)); };
+    const auto combo = [&panel](const char* name) {
+        return panel.field<DBComboBox>(QString::fromLatin1(name));
+    };
+    DBEdit* cost = edit("DBEdit2");
+    DBEdit* multiplier = edit("DBEdit5");
+    DBComboBox* stockUnit = combo("DBCBUnid");
+    DBComboBox* saleUnit = combo("DBCBUnidVenda");
+    DBEdit* divisor = edit("DBEdit6");
+    DBEdit* correction = edit("DBEdit9");
+    DBEdit* dilution = edit("DBEdit10");
+    DBEdit* density = edit("DBDensidade");
+    DBEdit* fixedCost = edit("DBEdit16");
+    DBEdit* manipulationTime = edit("DBEdit15");
+    DBComboBox* classCombo = combo("DBComboBox3");
+    DBComboBox* priceParameters = combo("DBComboBox2");
 
     // DBEdit2: minimum-cost test, then the price.
-    connect(p.DBEdit2, &DBEdit::exited, this, [this] {
+    connect(cost, &DBEdit::exited, this, [this, cost, stockUnit] {
         if (!m_session.AcessoFinanceiro) {
-            m_panel.DBCBUnid->setFocus(Qt::TabFocusReason);
+            stockUnit->setFocus(Qt::TabFocusReason);
             return;
         }
         // The cost as entered, at full precision (the editor now shows it rounded).
         const QString entered = m_dm.Componentes->fieldByName(QStringLiteral("CUSTOUNITR")).text();
         if (Price::custoAbaixoDoMinimo(entered)) {
             MessageBoxes::current().show(Price::mensagemCustoMinimo());
-            m_panel.DBEdit2->setFocus(Qt::OtherFocusReason);
+            cost->setFocus(Qt::OtherFocusReason);
             return;
         }
         CalculaPreco();
     });
-    connect(p.DBEdit5, &DBEdit::exited, this, [this] {
+    connect(multiplier, &DBEdit::exited, this, [this, stockUnit] {
         if (!m_session.AcessoFinanceiro) {
-            m_panel.DBCBUnid->setFocus(Qt::TabFocusReason);
+            stockUnit->setFocus(Qt::TabFocusReason);
             return;
         }
         CalculaPreco();
     });
-    connect(p.DBCBUnid, &DBComboBox::exited, this, [this] {
+    connect(stockUnit, &DBComboBox::exited, this, [this, stockUnit, saleUnit, divisor] {
         ClientDataSet* c = m_dm.Componentes;
-        const QString current = m_panel.DBCBUnidVenda->text();
-        const QString sale = Price::unidadeVenda(m_panel.DBCBUnid->text(), current);
+        const QString current = saleUnit->text();
+        const QString sale = Price::unidadeVenda(stockUnit->text(), current);
         if (sale != current && c->isEditing()) {
             c->fieldByName(QStringLiteral("UNID_VENDA")).setAsString(sale);
         }
-        if (m_panel.DBEdit6->isEnabled() && m_panel.DBEdit6->isVisible())
-            m_panel.DBEdit6->setFocus(Qt::TabFocusReason);
+        if (divisor->isEnabled() && divisor->isVisible())
+            divisor->setFocus(Qt::TabFocusReason);
     });
-    connect(p.DBEdit6, &DBEdit::exited, this, [this] { CalculaPreco(); });
-    connect(p.DBEdit9, &DBEdit::exited, this, [this] {
+    connect(divisor, &DBEdit::exited, this, [this] { CalculaPreco(); });
+    connect(correction, &DBEdit::exited, this, [this, correction] {
         CalculaPreco();
-        const QString t = m_panel.DBEdit9->text();
+        const QString t = correction->text();
         if (t.isEmpty() || t == QLatin1String("0"))
-            m_panel.DBEdit9->link().field()->setAsString(QStringLiteral("1"));
+            correction->link().field()->setAsString(QStringLiteral("1"));
     });
-    connect(p.DBEdit10, &DBEdit::exited, this, [this] {
+    connect(dilution, &DBEdit::exited, this, [this, dilution] {
         CalculaPreco();
-        if (m_panel.DBEdit10->text().isEmpty())
-            m_panel.DBEdit10->link().field()->setAsString(QStringLiteral("1"));
+        if (dilution->text().isEmpty())
+            dilution->link().field()->setAsString(QStringLiteral("1"));
     });
-    connect(p.DBDensidade, &DBEdit::exited, this, [this] {
-        if (m_panel.DBDensidade->text().isEmpty() && m_dm.Componentes->isEditing())
-            m_panel.DBDensidade->link().field()->setAsString(QStringLiteral("1"));
+    connect(density, &DBEdit::exited, this, [this, density] {
+        if (density->text().isEmpty() && m_dm.Componentes->isEditing())
+            density->link().field()->setAsString(QStringLiteral("1"));
     });
     // Leaving the last dose saves the row; its errors go no further than
     // the post-error message.
-    connect(p.DBEdit17, &DBEdit::exited, this, [this] {
+    connect(edit("DBEdit17"), &DBEdit::exited, this, [this] {
         try {
             m_dm.Componentes->post();
         } catch (...) {
@@ -79,31 +93,30 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
     });
 
     // Without the financial right the cost and price fields refuse entry.
-    denyAccess(p.DBEdit2, p.DBCBUnid, kDenied);
+    denyAccess(cost, stockUnit, kDenied);
     denyAccess(
-        p.DBEdit5, p.DBCBUnid,
+        multiplier, stockUnit,
         QStringLiteral("Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
                        "alterar este campo."));
-    connect(p.DBEdit5, &DBEdit::doubleClicked, this, [this] {
+    connect(multiplier, &DBEdit::doubleClicked, this, [this] {
         if (!m_session.AcessoFinanceiro)
             MessageBoxes::current().show(kDenied);
     });
-    denyAccess(p.DBEdit8, p.DBComboBox3, kDenied);
-    denyAccess(p.DBEdit12, p.DBComboBox3, kDenied);
-    denyAccess(p.DBEdit16, p.DBEdit15, kDenied);
-    connect(p.DBComboBox2, &DBComboBox::entered, this, [this] {
+    denyAccess(edit("DBEdit8"), classCombo, kDenied);
+    denyAccess(edit("DBEdit12"), classCombo, kDenied);
+    denyAccess(fixedCost, manipulationTime, kDenied);
+    connect(priceParameters, &DBComboBox::entered, this, [this, manipulationTime] {
         if (!m_session.AcessoFinanceiro)
-            m_panel.DBEdit15->setFocus(Qt::TabFocusReason);
+            manipulationTime->setFocus(Qt::TabFocusReason);
     });
-    connect(p.DBComboBox2, &DBComboBox::clicked, this, [this] {
+    connect(priceParameters, &DBComboBox::clicked, this, [this] {
         if (!m_session.AcessoFinanceiro)
             MessageBoxes::current().show(kDenied);
     });
 }
 
-void PriceRules::denyAccess(QWidget* editor, QWidget* focusTarget, const QString& clickMessage)
+void PriceRules::denyAccess(DBEdit* e, QWidget* focusTarget, const QString& clickMessage)
 {
-    auto* e = static_cast<DBEdit*>(editor);
     connect(e, &DBEdit::entered, this, [this, focusTarget] {
         if (!m_session.AcessoFinanceiro)
             focusTarget->setFocus(Qt::TabFocusReason);

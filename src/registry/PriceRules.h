@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class DBEdit;
 class RegistryPanel;
 struct Session;
 class TDM;
@@ -18,10 +19,8 @@ public:
     void CalculaPreco();
 
 private:
-    void onLeave();
-    void denyAccess(QWidget* editor, QWidget* focusTarget, const QString& clickMessage);
+    void denyAccess(DBEdit* editor, QWidget* focusTarget, const QString& clickMessage);
 
-    RegistryPanel& m_panel;
     TDM& m_dm;
     const Session& m_session;
 };

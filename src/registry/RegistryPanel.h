@@ -1,47 +1,47 @@
 #pragma once
 
-#include "data/MaterialRules.h"
-
 #include <QFrame>
 #include <QHash>
 
-#include <functional>
-
-class DBComboBox;
-class DBEdit;
-class DBLookupComboBox;
-class DBNavigator;
+class DescriptionRules;
+class FormBehaviour;
+class HelpHost;
+class PriceRules;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QAction;
 class QPushButton;
 struct Session;
 class TDM;
 class TDM2;
 
 // PainelComponentes: the registry screen. Every field of the current raw
-// material in a bound editor, the navigator, the side-register buttons and
-// the context help of each control.
-class RegistryPanel : public QFrame, public MaterialScreen {
+// material in a bound control built from the field table (RegistryFields),
+// the navigator, the side-register buttons and the context help of each
+// control. The panels that open over it belong to the main window.
+class RegistryPanel : public QFrame {
     Q_OBJECT
 public:
-    RegistryPanel(Session& session, QWidget* parent = nullptr);
+    explicit RegistryPanel(HelpHost& help, QWidget* parent = nullptr);
 
-    // Binds the editors to the raw-material list.
-    void bind(TDM& dm);
+    // Binds the fields to the raw-material list and attaches the price rules.
+    void bind(TDM& dm, const Session& session);
 
-    // MaterialScreen
-    void BloqueiaBotoes() override;
-    void LiberaBotoes() override;
-    void ModoConsulta() override;
-    void ModoEdicao() override;
-    bool registryVisible() const override { return isVisible(); }
-    QString descriptionText() const override;
-    QString codeText() const override;
-    bool descriptionAvailable() const override;
-    void focusDescription() override;
-    void setDescriptionWritable(bool writable) override;
+    // BloqueiaBotoes / LiberaBotoes: the eleven side-register buttons.
+    void BloqueiaBotoes();
+    void LiberaBotoes();
+    // Browse and edit modes of the fields.
+    void ModoConsulta();
+    void ModoEdicao();
+    // While the login is pending the navigator and the description are off.
+    void setLoginPending(bool pending);
+
+    // Texts the description and code editors show right now.
+    QString descriptionText() const;
+    QString codeText() const;
+    // The description editor is enabled and visible.
+    bool descriptionAvailable() const;
+    void focusDescription();
+    void setDescriptionWritable(bool writable);
 
     // Activation: the items of the sale-unit, list and capsule-colour combos.
     void fillLists(TDM& dm, TDM2& dm2);
@@ -50,61 +50,43 @@ public:
     void setColour(qint32 windowsColour);
     qint32 colour() const { return m_colour; }
 
-    // Opens the manual on the current help subject (set by the window).
-    std::function<void()> abreManual;
-
-    // Moves the focus to the next control in tab order, skipping hidden,
-    // disabled and non-stop controls, as Enter does in the editors.
-    void focusNext(QWidget* from);
-
-    // The controls, by the names the system gives them.
-    DBNavigator* DBNavigator1;
-    DBEdit *DBEdit1, *DBEdit50, *DBEdit3, *DBEdit2, *DBEdit5, *DBEdit6, *DBEdit25, *DBEdit90;
-    DBEdit *DBEdit9, *DBEdit10, *DBDensidade, *DBEdit12, *DBEdit14, *DBEdit20, *DBEdit13;
-    DBEdit *DBEditValidadeProdManip, *DBEdit19, *DBEdit18, *DBEditDCB, *DBEdit16, *DBEdit15;
-    DBEdit *DBEdit69, *DBEdit70, *DBEdit7, *DBEdit17, *DBEdit8;
-    QLineEdit* NomeComponente = nullptr; // the search box, placed by the search panel
-    DBComboBox *DBCBUnid, *DBComboBox6, *DBUsaExcip, *DBCBUnidVenda, *DBComboBox4, *DBComboBox3;
-    DBComboBox *DBGrupoS, *DBComboBox1, *DBCBLista, *DBComboBox2;
-    DBLookupComboBox* DBLookupComboBox3;
-    QPushButton *BotFecharComp, *botgradecomp, *BotPesqcomp, *BotIncompat, *BitBtnUltimaCompra;
-    QPushButton *BotItens, *BotFichaTec, *BotExcipienteUsado, *botsinonimos, *BotmEq, *BotAvisos;
-    QPushButton *BitBtn6, *Button1, *BotCadFechado, *BotCadAberto;
-    QLabel *Label2, *Label9, *LabelValidade, *Label8, *LabelUnidMin, *LabelUnidMax;
-    QMenu* PopupMenu1;
-    QAction* ManualdeOperao1;
-    QMenu* PopupMenu5;
-    QAction* Definirmenormultiplicador1;
-    QAction* Recalculartodosospreos2;
+    // "&Fechar": the window's Esc button while the registry is idle.
+    QPushButton* closeButton() const;
+    // A side-register button by its name, for the panel it opens.
+    QPushButton* sideButton(const QString& name) const { return m_buttons.value(name); }
+    // A field's control by its name in the field table.
+    QWidget* field(const QString& name) const { return m_fields.value(name); }
+    template <class T> T* field(const QString& name) const { return qobject_cast<T*>(field(name)); }
 
 signals:
     void closeRequested();
+    // The price menu.
+    void minimumMultiplierRequested();
+    void recalculateAllRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    DBEdit* edit(const char* name, const char* column, const QRect& geometry);
-    DBComboBox* combo(const char* name, const char* column, const QRect& geometry,
-                      const QStringList& items = {});
+    void createFields();
+    void createButtons();
     QLabel* label(const QString& text, const QRect& geometry, const char* name = nullptr);
-    QPushButton* button(const char* name, const QString& caption, const QRect& geometry);
+    QLabel* after(const char* field, const QString& text, int width, const char* name = nullptr);
     void setMode(bool editing);
-    void setUpHelp();
-    void setUpKeyboard();
-    void contextRequested(QWidget* control, const QPoint& globalPos);
-    void DBEdit3Enter();
-    void DBEdit1Enter();
-    // The description in canonical form, marked for the row while editing.
-    void normalizeDescription();
 
-    Session& m_session;
+    HelpHost& m_help;
+    FormBehaviour* m_form;
+    DescriptionRules* m_description = nullptr;
+    PriceRules* m_priceRules = nullptr;
+    QMenu* m_priceMenu = nullptr;
+    QHash<QString, QWidget*> m_fields;
+    QHash<QString, QPushButton*> m_buttons;
+    QList<QWidget*> m_switched;       // fields the modes switch
+    QList<QPushButton*> m_locked;     // the buttons BloqueiaBotoes locks
+    QList<QPushButton*> m_browseOnly; // buttons that work only while browsing
+    QLabel* m_unitMin = nullptr;
+    QLabel* m_unitMax = nullptr;
+    QLabel* m_validityLabel = nullptr;
+    QLabel* m_validityUnit = nullptr;
     qint32 m_colour = 0;
-    QList<QWidget*> m_tabOrder;
-    QHash<QObject*, QString> m_subjects;
-    QList<QWidget*> m_modeControls;
-    QList<QPushButton*> m_sideButtons;
-    QList<QWidget*> m_f1Controls;
 };

@@ -8,15 +8,18 @@
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DBNavigator.h"
+#include "dbcontrols/Gauge.h"
+#include "login/LoginPanel.h"
 #include "registry/RegistryPanel.h"
-
 #include "startup/ConfigFile.h"
-#include "startup/LoginPanel.h"
-#include <QLabel>
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -65,6 +68,11 @@ struct ProgramFixture {
 
     RegistryPanel* registry() const { return form->PainelComponentes(); }
     LoginPanel* login() const { return form->PainelLogin(); }
+    // A control of the window by its name.
+    template <class T> T* control(const char* name) const
+    {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
 
     // Shows the window and waits for the login panel of the activation.
     bool start()
@@ -78,12 +86,14 @@ struct ProgramFixture {
 
     void typeLogin(const QString& name, const QString& password)
     {
-        login()->EditNome->setFocus();
-        login()->EditNome->selectAll();
-        QTest::keyClicks(login()->EditNome, name);
-        login()->EditSenhaU->setFocus();
-        login()->EditSenhaU->selectAll();
-        QTest::keyClicks(login()->EditSenhaU, password);
+        auto* nome = control<QLineEdit>("EditNome");
+        auto* senha = control<QLineEdit>("EditSenhaU");
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, name);
+        senha->setFocus();
+        senha->selectAll();
+        QTest::keyClicks(senha, password);
     }
 
     // Starts and logs in as the demo user (both rights, workstation 01).
@@ -93,7 +103,7 @@ struct ProgramFixture {
         if (!start())
             return false;
         typeLogin(name, password);
-        QTest::keyClick(login()->EditSenhaU, Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>("EditSenhaU"), Qt::Key_Return);
         return registry()->isVisible();
     }
 };

@@ -22,25 +22,25 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(!p.registry()->isVisible());
         QCOMPARE(p.login()->geometry(), QRect(152, 109, 331, 130));
-        QVERIFY(p.login()->EditNome->hasFocus());
-        QCOMPARE(p.login()->EditNome->text(), OperatingSystem::logonName());
-        QCOMPARE(p.form->cancelButton(), p.login()->BotCancSenha);
-        QVERIFY(!p.registry()->DBNavigator1->isEnabled());
-        QVERIFY(!p.registry()->DBEdit1->isEnabled());
-        for (QPushButton* b :
-             {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotItens})
+        QVERIFY(p.control<QLineEdit>("EditNome")->hasFocus());
+        QCOMPARE(p.control<QLineEdit>("EditNome")->text(), OperatingSystem::logonName());
+        QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));
+        QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
+        QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
+        for (QPushButton* b : {p.control<QPushButton>("BotFecharComp"),
+                               p.control<QPushButton>("botgradecomp"), p.control<QPushButton>("BotItens")})
             QVERIFY(!b->isEnabled());
         QVERIFY(p.dm->Componentes->active());
         QVERIFY(p.dm->TipoRec->active());
-        QVERIFY(p.registry()->DBCBUnidVenda->count() >= 10);
-        QCOMPARE(p.registry()->DBCBLista->count(), 14);
-        QVERIFY(p.registry()->DBComboBox4->count() > 5);
+        QVERIFY(p.control<DBComboBox>("DBCBUnidVenda")->count() >= 10);
+        QCOMPARE(p.control<DBComboBox>("DBCBLista")->count(), 14);
+        QVERIFY(p.control<DBComboBox>("DBComboBox4")->count() > 5);
         QVERIFY(!p.dm->Unidades->active());
-        QCOMPARE(p.login()->Panel48->text(), QStringLiteral("Identificação do Usuário"));
-        QCOMPARE(p.login()->EditSenhaU->echoMode(), QLineEdit::Password);
-        QVERIFY(!p.form->Timer1->isActive());
-        QCOMPARE(p.form->Timer1->interval(), 3000);
-        QCOMPARE(p.form->Timer3->interval(), 2000);
+        QCOMPARE(p.control<QLabel>("Panel48")->text(), QStringLiteral("Identificação do Usuário"));
+        QCOMPARE(p.control<QLineEdit>("EditSenhaU")->echoMode(), QLineEdit::Password);
+        QVERIFY(!p.control<QTimer>("Timer1")->isActive());
+        QCOMPARE(p.control<QTimer>("Timer1")->interval(), 3000);
+        QCOMPARE(p.control<QTimer>("Timer3")->interval(), 2000);
         QVERIFY(p.boxes.shown().isEmpty());
     }
 
@@ -86,14 +86,14 @@ private slots:
         QVERIFY(p.start());
         p.typeLogin(name, password);
         if (name.isEmpty())
-            p.login()->EditNome->clear();
-        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+            p.control<QLineEdit>("EditNome")->clear();
+        QTest::mouseClick(p.control<QPushButton>("BotOkSenha"), Qt::LeftButton);
         QCOMPARE(p.boxes.texts(), QStringList{message});
         QTRY_VERIFY(p.form->findChild<QLineEdit*>(focus)->hasFocus());
         QVERIFY(p.login()->isVisible());
         QVERIFY(!p.registry()->isVisible());
-        QCOMPARE(p.login()->EditNome->text(), name);
-        QCOMPARE(p.login()->EditSenhaU->text(), password);
+        QCOMPARE(p.control<QLineEdit>("EditNome")->text(), name);
+        QCOMPARE(p.control<QLineEdit>("EditSenhaU")->text(), password);
         QVERIFY(!p.dm->Usuarios->active());
     }
 
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(p.start());
         // lower case: name and password are upper-cased before scrambling
         p.typeLogin(QStringLiteral("demo"), QStringLiteral("1234"));
-        QTest::keyClick(p.login()->EditSenhaU, Qt::Key_Return);
+        QTest::keyClick(p.control<QLineEdit>("EditSenhaU"), Qt::Key_Return);
         QVERIFY(p.boxes.shown().isEmpty());
         QVERIFY(p.registry()->isVisible());
         QVERIFY(!p.login()->isVisible());
@@ -111,18 +111,19 @@ private slots:
         QCOMPARE(p.form->session().UsuarioLogado, QStringLiteral("DEMO"));
         QCOMPARE(p.form->session().CodigoEstacao, QStringLiteral("01"));
         QVERIFY(p.form->session().AcessoFinanceiro);
-        QCOMPARE(p.login()->EditSenhaU->text(), QString());
-        QCOMPARE(p.form->cancelButton(), p.registry()->BotFecharComp);
-        QVERIFY(p.registry()->DBNavigator1->isEnabled());
-        QVERIFY(p.registry()->DBEdit1->isEnabled());
-        QTRY_VERIFY(p.registry()->DBEdit1->hasFocus());
+        QCOMPARE(p.control<QLineEdit>("EditSenhaU")->text(), QString());
+        QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
+        QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
+        QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         for (QPushButton* b :
-             {p.registry()->BotFecharComp, p.registry()->botgradecomp, p.registry()->BotPesqcomp,
-              p.registry()->BotIncompat, p.registry()->BitBtnUltimaCompra, p.registry()->BotItens,
-              p.registry()->BotFichaTec, p.registry()->BotExcipienteUsado, p.registry()->botsinonimos,
-              p.registry()->BotmEq})
+             {p.control<QPushButton>("BotFecharComp"), p.control<QPushButton>("botgradecomp"),
+              p.control<QPushButton>("BotPesqcomp"), p.control<QPushButton>("BotIncompat"),
+              p.control<QPushButton>("BitBtnUltimaCompra"), p.control<QPushButton>("BotItens"),
+              p.control<QPushButton>("BotFichaTec"), p.control<QPushButton>("BotExcipienteUsado"),
+              p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotmEq")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(!p.registry()->BotAvisos->isVisible());
+        QVERIFY(!p.control<QPushButton>("BotAvisos")->isVisible());
     }
 
     void financialRight()
@@ -151,7 +152,7 @@ private slots:
         Accounts::addUser(p.db.check(), {QStringLiteral("SOLTO"), QStringLiteral("1"), true, true, {}});
         QVERIFY(p.start());
         p.typeLogin(QStringLiteral("solto"), QStringLiteral("1"));
-        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+        QTest::mouseClick(p.control<QPushButton>("BotOkSenha"), Qt::LeftButton);
         QCOMPARE(p.boxes.texts().size(), 2);
         QCOMPARE(p.boxes.texts().at(0),
                  QStringLiteral(
@@ -172,7 +173,7 @@ private slots:
         p.db.execute(QStringLiteral("update ESTACOES set DATBASNAM = null"));
         QVERIFY(p.start());
         p.typeLogin(QStringLiteral("DEMO"), QStringLiteral("1234"));
-        QTest::mouseClick(p.login()->BotOkSenha, Qt::LeftButton);
+        QTest::mouseClick(p.control<QPushButton>("BotOkSenha"), Qt::LeftButton);
         QCOMPARE(p.boxes.texts(),
                  QStringList{QStringLiteral("Não foi identificada uma área de trabalho para o usuáro DEMO")});
         QTRY_VERIFY(!p.form->isVisible());
@@ -182,7 +183,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.start());
-        QTest::keyClick(p.login()->EditNome, Qt::Key_Escape);
+        QTest::keyClick(p.control<QLineEdit>("EditNome"), Qt::Key_Escape);
         QTRY_VERIFY(!p.form->isVisible());
         QVERIFY(!p.dm->Componentes->active());
         QVERIFY(!p.dm->TipoRec->active());
@@ -192,11 +193,11 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.start());
-        p.login()->EditNome->clear();
-        QTest::keyClicks(p.login()->EditNome, QStringLiteral("demo"));
-        QTest::keyClick(p.login()->EditNome, Qt::Key_Return);
-        QTRY_VERIFY(p.login()->EditSenhaU->hasFocus());
-        QCOMPARE(p.login()->EditNome->text(), QStringLiteral("DEMO"));
+        p.control<QLineEdit>("EditNome")->clear();
+        QTest::keyClicks(p.control<QLineEdit>("EditNome"), QStringLiteral("demo"));
+        QTest::keyClick(p.control<QLineEdit>("EditNome"), Qt::Key_Return);
+        QTRY_VERIFY(p.control<QLineEdit>("EditSenhaU")->hasFocus());
+        QCOMPARE(p.control<QLineEdit>("EditNome")->text(), QStringLiteral("DEMO"));
         QVERIFY(p.boxes.shown().isEmpty());
     }
 
@@ -205,8 +206,8 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.start());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                p.login()->EditSenhaU->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(p.login()->EditSenhaU, &event);
+                                p.control<QLineEdit>("EditSenhaU")->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(p.control<QLineEdit>("EditSenhaU"), &event);
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"));
     }
 
@@ -245,10 +246,10 @@ private slots:
         ProgramFixture p({{ConfigFile::ValidadeManipulado, validade},
                           {ConfigFile::CorDeFundo, QStringLiteral("$0000FF00")}});
         QVERIFY(p.loggedIn());
-        QCOMPARE(p.registry()->DBEditValidadeProdManip->isVisible(), shown);
-        QCOMPARE(p.registry()->LabelValidade->isVisible(), shown);
+        QCOMPARE(p.control<DBEdit>("DBEditValidadeProdManip")->isVisible(), shown);
+        QCOMPARE(p.control<QLabel>("LabelValidade")->isVisible(), shown);
         if (shown)
-            QCOMPARE(p.registry()->Label8->text(), unit);
+            QCOMPARE(p.control<QLabel>("Label8")->text(), unit);
         QCOMPARE(p.registry()->colour(), 0x00FF00);
         QCOMPARE(p.registry()->palette().color(QPalette::Window), QColor(0, 255, 0));
         // the double click cycles the panel's colour: configured, face, white, grey-blue, face
@@ -268,17 +269,17 @@ private slots:
         QVERIFY(p.loggedIn());
         p.form->BloqueiaBotoes();
         p.form->BloqueiaBotoes();
-        QVERIFY(!p.registry()->BotItens->isEnabled());
+        QVERIFY(!p.control<QPushButton>("BotItens")->isEnabled());
         p.form->LiberaBotoes();
-        QVERIFY(p.registry()->BotItens->isEnabled());
-        QVERIFY(p.registry()->BotFecharComp->isEnabled());
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+        QVERIFY(p.control<QPushButton>("BotFecharComp")->isEnabled());
     }
 
     void closeButtonEndsTheProgram()
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        QTest::keyClick(p.registry()->DBEdit1, Qt::Key_Escape);
+        QTest::keyClick(p.control<DBEdit>("DBEdit1"), Qt::Key_Escape);
         QTRY_VERIFY(!p.form->isVisible());
         QVERIFY(!p.dm->Componentes->active());
     }

@@ -8,12 +8,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollBar>
-#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -593,12 +590,14 @@ private slots:
         RegistryPanel* r = m.p.registry();
 
         // right-click on the cost editor, "Ajuda"
-        emit r->DBEdit2->customContextMenuRequested(QPoint(3, 3));
-        QTRY_VERIFY(r->PopupMenu1->isVisible());
+        emit m.p.control<DBEdit>("DBEdit2")->customContextMenuRequested(QPoint(3, 3));
+        QTRY_VERIFY(m.p.control<QMenu>("PopupMenu1")->isVisible());
         const Seen first = whileOpen(
             [&] {
-                QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, {},
-                                  r->PopupMenu1->actionGeometry(r->ManualdeOperao1).center());
+                QTest::mouseClick(m.p.control<QMenu>("PopupMenu1"), Qt::LeftButton, {},
+                                  m.p.control<QMenu>("PopupMenu1")
+                                      ->actionGeometry(m.p.control<QAction>("ManualdeOperao1"))
+                                      .center());
             },
             QStringLiteral(" unitário"));
         QVERIFY(first.opened);
@@ -616,28 +615,29 @@ private slots:
         QVERIFY(!m.p.login()->isVisible());
 
         // F1 opens a new window on the current subject, which it leaves as is
-        r->DBNavigator1->click(DBNavigator::Edit);
-        r->DBComboBox3->setFocus();
-        QTRY_VERIFY(r->DBComboBox3->hasFocus());
-        emit r->DBEdit2->customContextMenuRequested(QPoint(3, 3));
-        QTRY_VERIFY(r->PopupMenu1->isVisible());
-        r->PopupMenu1->close();
+        m.p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        m.p.control<DBComboBox>("DBComboBox3")->setFocus();
+        QTRY_VERIFY(m.p.control<DBComboBox>("DBComboBox3")->hasFocus());
+        emit m.p.control<DBEdit>("DBEdit2")->customContextMenuRequested(QPoint(3, 3));
+        QTRY_VERIFY(m.p.control<QMenu>("PopupMenu1")->isVisible());
+        m.p.control<QMenu>("PopupMenu1")->close();
         QCOMPARE(m.p.form->session().AssuntoAjuda, subject);
-        QTRY_VERIFY(r->DBComboBox3->hasFocus());
-        const Seen second = whileOpen([&] { QTest::keyClick(r->DBComboBox3, Qt::Key_F1); });
+        QTRY_VERIFY(m.p.control<DBComboBox>("DBComboBox3")->hasFocus());
+        const Seen second =
+            whileOpen([&] { QTest::keyClick(m.p.control<DBComboBox>("DBComboBox3"), Qt::Key_F1); });
         QVERIFY(second.opened);
         QCOMPARE(second.subject, subject);
         QCOMPARE(second.text, QStringLiteral("Custo de compra unitário"));
         QVERIFY(second.form.isNull());
-        r->DBNavigator1->click(DBNavigator::Cancel);
+        m.p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
         QVERIFY(r->isVisible());
         QVERIFY(!m.p.login()->isVisible());
 
         // a subject without pages opened from the window gets its page 1
-        emit r->BotItens->customContextMenuRequested(QPoint(3, 3));
-        QTRY_VERIFY(r->PopupMenu1->isVisible());
-        r->PopupMenu1->close();
-        const Seen third = whileOpen([&] { r->ManualdeOperao1->trigger(); });
+        emit m.p.control<QPushButton>("BotItens")->customContextMenuRequested(QPoint(3, 3));
+        QTRY_VERIFY(m.p.control<QMenu>("PopupMenu1")->isVisible());
+        m.p.control<QMenu>("PopupMenu1")->close();
+        const Seen third = whileOpen([&] { m.p.control<QAction>("ManualdeOperao1")->trigger(); });
         QCOMPARE(third.subject, QStringLiteral("ITENS ASSOCIADOS"));
         QCOMPARE(m.pages(QStringLiteral("ITENS ASSOCIADOS")), Pages{1});
         QVERIFY(m.p.boxes.shown().isEmpty());

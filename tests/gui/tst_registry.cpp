@@ -2,9 +2,7 @@
 #include "ProgramFixture.h"
 #include "data/MaterialRules.h"
 #include "dbcontrols/Gauge.h"
-#include "registry/PriceMaintenance.h"
 
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QtTest>
 
@@ -48,43 +46,67 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
-        const QList<QWidget*> switched = {r->DBEdit50,      r->DBEdit2,     r->DBEdit5,
-                                          r->DBCBUnid,      r->DBEdit6,     r->DBEdit25,
-                                          r->DBEdit90,      r->DBComboBox6, r->DBEdit9,
-                                          r->DBEdit10,      r->DBDensidade, r->DBUsaExcip,
-                                          r->DBCBUnidVenda, r->DBComboBox4, r->DBEdit12,
-                                          r->DBComboBox3,   r->DBGrupoS,    r->DBEdit14,
-                                          r->DBEdit20,      r->DBEdit13,    r->DBEditValidadeProdManip,
-                                          r->DBComboBox1,   r->DBCBLista,   r->DBLookupComboBox3,
-                                          r->DBEditDCB,     r->DBEdit16,    r->DBComboBox2,
-                                          r->DBEdit15,      r->DBEdit69,    r->DBEdit70,
-                                          r->DBEdit7,       r->DBEdit17,    r->DBEdit8,
-                                          r->NomeComponente};
-        const QList<QWidget*> reversed = {r->botsinonimos, r->BotExcipienteUsado, r->BotmEq, r->BotAvisos};
-        const QList<QWidget*> always = {r->DBEdit1, r->DBEdit3, r->DBEdit18, r->DBEdit19};
+        const QList<QWidget*> switched = {p.control<DBEdit>("DBEdit50"),
+                                          p.control<DBEdit>("DBEdit2"),
+                                          p.control<DBEdit>("DBEdit5"),
+                                          p.control<DBComboBox>("DBCBUnid"),
+                                          p.control<DBEdit>("DBEdit6"),
+                                          p.control<DBEdit>("DBEdit25"),
+                                          p.control<DBEdit>("DBEdit90"),
+                                          p.control<DBComboBox>("DBComboBox6"),
+                                          p.control<DBEdit>("DBEdit9"),
+                                          p.control<DBEdit>("DBEdit10"),
+                                          p.control<DBEdit>("DBDensidade"),
+                                          p.control<DBComboBox>("DBUsaExcip"),
+                                          p.control<DBComboBox>("DBCBUnidVenda"),
+                                          p.control<DBComboBox>("DBComboBox4"),
+                                          p.control<DBEdit>("DBEdit12"),
+                                          p.control<DBComboBox>("DBComboBox3"),
+                                          p.control<DBComboBox>("DBGrupoS"),
+                                          p.control<DBEdit>("DBEdit14"),
+                                          p.control<DBEdit>("DBEdit20"),
+                                          p.control<DBEdit>("DBEdit13"),
+                                          p.control<DBEdit>("DBEditValidadeProdManip"),
+                                          p.control<DBComboBox>("DBComboBox1"),
+                                          p.control<DBComboBox>("DBCBLista"),
+                                          p.control<DBLookupComboBox>("DBLookupComboBox3"),
+                                          p.control<DBEdit>("DBEditDCB"),
+                                          p.control<DBEdit>("DBEdit16"),
+                                          p.control<DBComboBox>("DBComboBox2"),
+                                          p.control<DBEdit>("DBEdit15"),
+                                          p.control<DBEdit>("DBEdit69"),
+                                          p.control<DBEdit>("DBEdit70"),
+                                          p.control<DBEdit>("DBEdit7"),
+                                          p.control<DBEdit>("DBEdit17"),
+                                          p.control<DBEdit>("DBEdit8"),
+                                          p.control<QLineEdit>("NomeComponente")};
+        const QList<QWidget*> reversed = {
+            p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotExcipienteUsado"),
+            p.control<QPushButton>("BotmEq"), p.control<QPushButton>("BotAvisos")};
+        const QList<QWidget*> always = {p.control<DBEdit>("DBEdit1"), p.control<DBEdit>("DBEdit3"),
+                                        p.control<DBEdit>("DBEdit18"), p.control<DBEdit>("DBEdit19")};
         for (QWidget* w : switched)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         for (QWidget* w : reversed + always)
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 
         // typing into an always-enabled editor starts an edit of the row
-        type(r->DBEdit18, QStringLiteral("3004.90.99"), false);
+        type(p.control<DBEdit>("DBEdit18"), QStringLiteral("3004.90.99"), false);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
         for (QWidget* w : switched + always)
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         for (QWidget* w : reversed)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!r->BotItens->isEnabled());
-        QVERIFY(!r->BotFecharComp->isEnabled());
+        QVERIFY(!p.control<QPushButton>("BotItens")->isEnabled());
+        QVERIFY(!p.control<QPushButton>("BotFecharComp")->isEnabled());
 
         // cancel: the stored values come back and the buttons are free
         const QString ncm = p.dm->Componentes->fieldByName(QStringLiteral("LOTE")).asString();
-        r->DBNavigator1->click(DBNavigator::Cancel);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
-        QCOMPARE(r->DBEdit18->text(), ncm);
-        QVERIFY(r->BotItens->isEnabled());
-        QVERIFY(!r->DBEdit2->isEnabled());
+        QCOMPARE(p.control<DBEdit>("DBEdit18")->text(), ncm);
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+        QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled());
     }
 
     void insertGivesTheNextCodeAndTheDefaults()
@@ -94,13 +116,12 @@ private slots:
         p.db.execute(QStringLiteral(
             "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('000123', 'Frasco 30 ml', 'EMB')"));
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
-        r->DBNavigator1->click(DBNavigator::Insert);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
         ClientDataSet* c = p.dm->Componentes;
         QCOMPARE(c->state(), ClientDataSet::State::Insert);
         QCOMPARE(code(p), QStringLiteral("000124"));
-        QCOMPARE(r->DBEdit50->text(), QStringLiteral("000124"));
-        QVERIFY(p.form->rules()->NovoRegistro());
+        QCOMPARE(p.control<DBEdit>("DBEdit50")->text(), QStringLiteral("000124"));
+        QVERIFY(p.form->materialRules().NovoRegistro());
         const QStringList expected = {
             "GRUPO=MP",         "UNID=g",          "UNID_VENDA=mg",   "DIVISORUNID=1",
             "USAR_FORMPRECO=S", "FATORCORRECAO=1", "FATORDILUICAO=1", "DENSIDADE=1",
@@ -113,14 +134,14 @@ private slots:
         QVERIFY(p.dm->Sinonimos->isEmpty());
         QVERIFY(p.dm->ItensAss->isEmpty());
         QVERIFY(p.dm->Incompat->isEmpty());
-        QTRY_VERIFY(r->DBEdit1->hasFocus());
-        QVERIFY(!r->DBEdit1->isReadOnly());
-        QVERIFY(!r->BotPesqcomp->isEnabled());
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        QVERIFY(!p.control<DBEdit>("DBEdit1")->isReadOnly());
+        QVERIFY(!p.control<QPushButton>("BotPesqcomp")->isEnabled());
 
         // a cancelled insertion leaves NovoRegistro set
-        r->DBNavigator1->click(DBNavigator::Cancel);
-        QVERIFY(p.form->rules()->NovoRegistro());
-        QVERIFY(r->BotPesqcomp->isEnabled());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QVERIFY(p.form->materialRules().NovoRegistro());
+        QVERIFY(p.control<QPushButton>("BotPesqcomp")->isEnabled());
     }
 
     void enterWalksEveryEditorAndTheLastOneSaves()
@@ -134,21 +155,21 @@ private slots:
             if (now && r->isAncestorOf(now))
                 visited << now->objectName();
         });
-        r->DBNavigator1->click(DBNavigator::Insert);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
         const QString newCode = code(p);
-        QTRY_VERIFY(r->DBEdit1->hasFocus());
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         visited.clear();
-        QTest::keyClicks(r->DBEdit1, QStringLiteral("ÓLEO DE CRAVO"));
-        QWidget* focused = r->DBEdit1;
-        for (int i = 0; i < 40 && focused != r->DBEdit17; ++i) {
+        QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("ÓLEO DE CRAVO"));
+        QWidget* focused = p.control<DBEdit>("DBEdit1");
+        for (int i = 0; i < 40 && focused != p.control<DBEdit>("DBEdit17"); ++i) {
             QTest::keyClick(focused, Qt::Key_Return);
             QTRY_VERIFY(QApplication::focusWidget() != focused);
             focused = QApplication::focusWidget();
             if (auto* e = qobject_cast<QLineEdit*>(focused); e && focused->parentWidget() != r)
                 focused = focused->parentWidget(); // a combo's line edit
         }
-        QCOMPARE(focused, static_cast<QWidget*>(r->DBEdit17));
-        QTest::keyClick(r->DBEdit17, Qt::Key_Return);
+        QCOMPARE(focused, static_cast<QWidget*>(p.control<DBEdit>("DBEdit17")));
+        QTest::keyClick(p.control<DBEdit>("DBEdit17"), Qt::Key_Return);
         visited.removeDuplicates();
         const QStringList order = {"DBEdit3",       "DBEdit2",           "DBEdit5",
                                    "DBCBUnid",      "DBEdit6",           "DBEdit25",
@@ -173,9 +194,9 @@ private slots:
                      .toString(),
                  QStringLiteral("Oleo de cravo"));
         QCOMPARE(exact(p.db, QStringLiteral("FATORCORRECAO"), newCode), QStringLiteral("1.00000000"));
-        QVERIFY(!p.form->rules()->NovoRegistro());
-        QVERIFY(r->BotItens->isEnabled());
-        QVERIFY(!r->DBEdit2->isEnabled());
+        QVERIFY(!p.form->materialRules().NovoRegistro());
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+        QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled());
     }
 
     void saveWithABlankDescriptionIsRefused()
@@ -183,14 +204,14 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         const int before = p.dm->Componentes->recordCount();
-        p.registry()->DBNavigator1->click(DBNavigator::Insert);
-        p.registry()->DBNavigator1->click(DBNavigator::Post);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
         QCOMPARE(p.boxes.texts(), QStringList{MaterialRules::blankMessage()});
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.dm->Componentes->recordCount(), before);
         QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt(),
                  before);
-        QVERIFY(p.registry()->BotItens->isEnabled());
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
     }
 
     void everyMoveReloadsTheDependentLists()
@@ -198,7 +219,7 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         for (int i = 0; i < 5; ++i) {
-            p.registry()->DBNavigator1->click(DBNavigator::Next);
+            p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Next);
             const QString c = code(p);
             struct {
                 ClientDataSet* list;
@@ -229,7 +250,7 @@ private slots:
         const int count = p.dm->Componentes->recordCount();
 
         p.boxes.answer(false);
-        p.registry()->DBNavigator1->click(DBNavigator::Delete);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
         QCOMPARE(p.dm->Componentes->recordCount(), count);
 
@@ -240,7 +261,7 @@ private slots:
         p.db.execute(QStringLiteral("insert into RECEITA values (1, ?)"), {victim});
         p.boxes.clear();
         p.boxes.answer(true);
-        p.registry()->DBNavigator1->click(DBNavigator::Delete);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
         QVERIFY(p.boxes.answersUsed());
         QCOMPARE(p.boxes.texts().last(), QStringLiteral("Must apply updates before refreshing data"));
         QCOMPARE(
@@ -292,14 +313,13 @@ private slots:
         QFETCH(QString, storedDivisor);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
         const QString c = code(p);
-        r->DBNavigator1->click(DBNavigator::Edit);
-        type(r->DBEdit2, QStringLiteral("10"));
-        type(r->DBEdit5, QStringLiteral("3"));
-        type(r->DBEdit6, divisor);
-        QTRY_VERIFY(!r->DBEdit6->hasFocus());
-        r->DBNavigator1->click(DBNavigator::Post);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit2"), QStringLiteral("10"));
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("3"));
+        type(p.control<DBEdit>("DBEdit6"), divisor);
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit6")->hasFocus());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
         QCOMPARE(p.boxes.texts(), QStringList());
         QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), price);
         QCOMPARE(exact(p.db, QStringLiteral("DIVISORUNID"), c), storedDivisor);
@@ -309,22 +329,21 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
-        r->DBNavigator1->click(DBNavigator::Edit);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         p.dm->Componentes->fieldByName(QStringLiteral("MULTIPLICADOR")).setAsFloat(2);
         p.dm->Componentes->fieldByName(QStringLiteral("DIVISORUNID")).setAsFloat(1);
         p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).setAsFloat(99);
-        type(r->DBEdit2, QStringLiteral("0,00005"));
+        type(p.control<DBEdit>("DBEdit2"), QStringLiteral("0,00005"));
         QCOMPARE(p.boxes.texts(),
                  QStringList{QStringLiteral(
                      "Atenção: O Valor Unitário não pode ser menor que \"R$ 0.0001\",\rFavor Corrigir!")});
-        QTRY_VERIFY(r->DBEdit2->hasFocus());
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit2")->hasFocus());
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 99.0);
         p.boxes.clear();
-        type(r->DBEdit2, QStringLiteral("0,0001"));
+        type(p.control<DBEdit>("DBEdit2"), QStringLiteral("0,0001"));
         QCOMPARE(p.boxes.texts(), QStringList());
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 0.0002);
-        type(r->DBEdit2, QString());
+        type(p.control<DBEdit>("DBEdit2"), QString());
         QVERIFY(p.boxes.shown().isEmpty());
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 0.0);
     }
@@ -351,20 +370,20 @@ private slots:
         QFETCH(QString, result);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
-        r->DBNavigator1->click(DBNavigator::Edit);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         p.dm->Componentes->fieldByName(QStringLiteral("UNID_VENDA")).setAsString(sale);
-        r->DBCBUnid->setFocus();
-        QTRY_VERIFY(r->DBCBUnid->hasFocus());
+        p.control<DBComboBox>("DBCBUnid")->setFocus();
+        QTRY_VERIFY(p.control<DBComboBox>("DBCBUnid")->hasFocus());
         // typed letters change nothing; only a choice from the list does
-        const QString before = r->DBCBUnid->text();
-        QTest::keyClicks(r->DBCBUnid, QStringLiteral("kx"));
-        QCOMPARE(r->DBCBUnid->text(), before);
-        r->DBCBUnid->setCurrentIndex(r->DBCBUnid->findText(stock));
-        emit r->DBCBUnid->activated(r->DBCBUnid->currentIndex());
-        QTest::keyClick(r->DBCBUnid, Qt::Key_Return);
-        QTRY_VERIFY(r->DBEdit6->hasFocus());
-        QCOMPARE(r->DBCBUnidVenda->text(), result);
+        const QString before = p.control<DBComboBox>("DBCBUnid")->text();
+        QTest::keyClicks(p.control<DBComboBox>("DBCBUnid"), QStringLiteral("kx"));
+        QCOMPARE(p.control<DBComboBox>("DBCBUnid")->text(), before);
+        p.control<DBComboBox>("DBCBUnid")
+            ->setCurrentIndex(p.control<DBComboBox>("DBCBUnid")->findText(stock));
+        emit p.control<DBComboBox>("DBCBUnid")->activated(p.control<DBComboBox>("DBCBUnid")->currentIndex());
+        QTest::keyClick(p.control<DBComboBox>("DBCBUnid"), Qt::Key_Return);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit6")->hasFocus());
+        QCOMPARE(p.control<DBComboBox>("DBCBUnidVenda")->text(), result);
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("UNID")).asString(), stock);
     }
 
@@ -400,7 +419,7 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         auto* e = p.registry()->findChild<DBEdit*>(editor);
-        p.registry()->DBNavigator1->click(DBNavigator::Edit);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         type(e, typed);
         QTRY_VERIFY(!e->hasFocus());
         QCOMPARE(e->text(), shown);
@@ -412,20 +431,19 @@ private slots:
         Accounts::addUser(p.db.check(), {QStringLiteral("BALCAO"), QStringLiteral("1"), true, false, {}});
         Accounts::addWorkstation(p.db.check(), {QStringLiteral("02"), QStringLiteral("BALCAO")});
         QVERIFY(p.loggedIn(QStringLiteral("BALCAO"), QStringLiteral("1")));
-        RegistryPanel* r = p.registry();
-        r->DBNavigator1->click(DBNavigator::Edit);
-        r->DBEdit3->setFocus();
-        QTRY_VERIFY(r->DBEdit3->hasFocus());
-        QTest::keyClick(r->DBEdit3, Qt::Key_Tab);
-        QTRY_VERIFY(r->DBCBUnid->hasFocus());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        p.control<DBEdit>("DBEdit3")->setFocus();
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit3")->hasFocus());
+        QTest::keyClick(p.control<DBEdit>("DBEdit3"), Qt::Key_Tab);
+        QTRY_VERIFY(p.control<DBComboBox>("DBCBUnid")->hasFocus());
         const struct {
             QWidget* editor;
             const char* message;
-        } clicks[] = {{r->DBEdit8, "Acesso negado"},
-                      {r->DBEdit2, "Acesso negado"},
-                      {r->DBEdit12, "Acesso negado"},
-                      {r->DBEdit16, "Acesso negado"},
-                      {r->DBEdit5,
+        } clicks[] = {{p.control<DBEdit>("DBEdit8"), "Acesso negado"},
+                      {p.control<DBEdit>("DBEdit2"), "Acesso negado"},
+                      {p.control<DBEdit>("DBEdit12"), "Acesso negado"},
+                      {p.control<DBEdit>("DBEdit16"), "Acesso negado"},
+                      {p.control<DBEdit>("DBEdit5"),
                        "Acesso negado. Você precisa ter permissão para acessar o módulo financeiro para "
                        "alterar este campo."}};
         for (const auto& c : clicks) {
@@ -434,11 +452,11 @@ private slots:
             QCOMPARE(p.boxes.texts().value(0), QString::fromUtf8(c.message));
         }
         p.boxes.clear();
-        QTest::mouseDClick(r->DBEdit5, Qt::LeftButton);
+        QTest::mouseDClick(p.control<DBEdit>("DBEdit5"), Qt::LeftButton);
         QVERIFY(p.boxes.texts().contains(QStringLiteral("Acesso negado")));
         // entering the fixed cost lands on the compounding time
-        r->DBEdit16->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(r->DBEdit15->hasFocus());
+        p.control<DBEdit>("DBEdit16")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit15")->hasFocus());
     }
 
     void recalculateEveryPrice()
@@ -450,7 +468,7 @@ private slots:
         p.db.execute(QStringLiteral("update COMPONEN set DIVISORUNID = null where CODIGO = '000003'"));
         QVERIFY(p.loggedIn());
         QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), QStringLiteral("000010")));
-        p.registry()->Recalculartodosospreos2->trigger();
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
         QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")),
                  QStringLiteral("30.00000000"));
@@ -469,8 +487,8 @@ private slots:
         QCOMPARE(
             p.db.scalar(QStringLiteral("select max(PRECOR) from COMPONEN where GRUPO <> 'MP'")).toDouble(),
             0.0);
-        QVERIFY(!p.form->priceMaintenance()->Panel5->isVisible());
-        QCOMPARE(p.form->priceMaintenance()->Gauge2->maximum(), p.dm->Componentes->recordCount());
+        QVERIFY(!p.control<QFrame>("Panel5")->isVisible());
+        QCOMPARE(p.control<Gauge>("Gauge2")->maximum(), p.dm->Componentes->recordCount());
         QCOMPARE(code(p), QStringLiteral("000010"));
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 30.0);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
@@ -488,7 +506,7 @@ private slots:
         QVERIFY(p.loggedIn());
         const QString refused =
             p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = '000020'")).toString();
-        p.registry()->Recalculartodosospreos2->trigger();
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
         QCOMPARE(p.boxes.texts().size(), 1);
         QVERIFY2(p.boxes.texts().first().contains(QStringLiteral("Preco recusado pela auditoria")),
                  qPrintable(p.boxes.texts().first()));
@@ -516,25 +534,26 @@ private slots:
             QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.8 where CODIGO in ('000001', '000002')"));
         p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 1.5 where GRUPO <> 'MP'"));
         QVERIFY(p.loggedIn());
-        PriceMaintenance* m = p.form->priceMaintenance();
-        p.registry()->Definirmenormultiplicador1->trigger();
-        QVERIFY(m->Panel10->isVisible());
-        QCOMPARE(m->Panel10->geometry(), QRect(168, 176, 561, 153));
-        QTRY_VERIFY(m->Edit2->hasFocus());
+        auto* panel10 = p.control<QFrame>("Panel10");
+        auto* edit2 = p.control<QLineEdit>("Edit2");
+        p.control<QAction>("Definirmenormultiplicador1")->trigger();
+        QVERIFY(panel10->isVisible());
+        QCOMPARE(panel10->geometry(), QRect(168, 176, 561, 153));
+        QTRY_VERIFY(edit2->hasFocus());
 
         // an empty value: a clear error, the panel stays, nothing changes
-        QTest::keyClick(m->Edit2, Qt::Key_Return);
+        QTest::keyClick(edit2, Qt::Key_Return);
         QCOMPARE(p.boxes.texts().size(), 1);
-        QVERIFY(m->Panel10->isVisible());
+        QVERIFY(panel10->isVisible());
         QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")),
                  QStringLiteral("1.80000000"));
 
         p.boxes.clear();
-        QTest::keyClicks(m->Edit2, QStringLiteral("2a,5x"));
-        QCOMPARE(m->Edit2->text(), QStringLiteral("2.5"));
-        QTest::keyClick(m->Edit2, Qt::Key_Return);
+        QTest::keyClicks(edit2, QStringLiteral("2a,5x"));
+        QCOMPARE(edit2->text(), QStringLiteral("2.5"));
+        QTest::keyClick(edit2, Qt::Key_Return);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
-        QVERIFY(!m->Panel10->isVisible());
+        QVERIFY(!panel10->isVisible());
         QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), QStringLiteral("000001")),
                  QStringLiteral("2.50000000"));
         QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), QStringLiteral("000001")),
@@ -546,11 +565,11 @@ private slots:
                             "select count(*) from COMPONEN where GRUPO <> 'MP' and MULTIPLICADOR <> 1.5"))
                 .toInt(),
             0);
-        QCOMPARE(m->Edit2->text(), QStringLiteral("2.5")); // kept for the next time
+        QCOMPARE(edit2->text(), QStringLiteral("2.5")); // kept for the next time
 
-        p.registry()->Definirmenormultiplicador1->trigger();
-        QTest::mouseClick(m->BitBtn17, Qt::LeftButton);
-        QVERIFY(!m->Panel10->isVisible());
+        p.control<QAction>("Definirmenormultiplicador1")->trigger();
+        QTest::mouseClick(p.control<QPushButton>("BitBtn17"), Qt::LeftButton);
+        QVERIFY(!panel10->isVisible());
     }
 
     void helpSubjectsAndTheManual()
@@ -558,66 +577,153 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         RegistryPanel* r = p.registry();
-        emit r->DBEdit2->customContextMenuRequested(QPoint(3, 3));
+        emit p.control<DBEdit>("DBEdit2")->customContextMenuRequested(QPoint(3, 3));
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CUSTO UNITÁRIO R$"));
-        QTRY_VERIFY(r->PopupMenu1->isVisible());
-        r->PopupMenu1->close();
+        QTRY_VERIFY(p.control<QMenu>("PopupMenu1")->isVisible());
+        p.control<QMenu>("PopupMenu1")->close();
         // the focus coming back from the menu keeps the subject
         QTRY_VERIFY(r->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("CUSTO UNITÁRIO R$"));
-        r->ManualdeOperao1->trigger();
+        p.control<QAction>("ManualdeOperao1")->trigger();
         QCOMPARE(p.manualSubjects, QStringList{QStringLiteral("CUSTO UNITÁRIO R$")});
         // F1 opens the manual without naming a subject of its own
-        r->DBNavigator1->click(DBNavigator::Edit);
-        r->DBComboBox3->setFocus();
-        QTRY_VERIFY(r->DBComboBox3->hasFocus());
-        QTest::keyClick(r->DBComboBox3, Qt::Key_F1);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        p.control<DBComboBox>("DBComboBox3")->setFocus();
+        QTRY_VERIFY(p.control<DBComboBox>("DBComboBox3")->hasFocus());
+        QTest::keyClick(p.control<DBComboBox>("DBComboBox3"), Qt::Key_F1);
         QCOMPARE(p.manualSubjects.size(), 2);
         QCOMPARE(p.manualSubjects.last(), QStringLiteral("CUSTO UNITÁRIO R$"));
         // the price editor and its label offer the price menu instead
-        emit r->Label9->customContextMenuRequested(QPoint(3, 3));
-        QTRY_VERIFY(r->PopupMenu5->isVisible());
-        r->PopupMenu5->close();
+        emit p.control<QLabel>("Label9")->customContextMenuRequested(QPoint(3, 3));
+        QTRY_VERIFY(p.control<QMenu>("PopupMenu5")->isVisible());
+        p.control<QMenu>("PopupMenu5")->close();
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
-        QCOMPARE(r->PopupMenu5->actions().at(0)->text(), QStringLiteral("Definir multiplicador mínimo"));
-        QCOMPARE(r->PopupMenu5->actions().at(1)->text(), QStringLiteral("Recalcular todos os preços"));
+        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(0)->text(),
+                 QStringLiteral("Definir multiplicador mínimo"));
+        QCOMPARE(p.control<QMenu>("PopupMenu5")->actions().at(1)->text(),
+                 QStringLiteral("Recalcular todos os preços"));
         // the mouse over a control keeps the subject; over the background it names the screen
-        QTest::mouseMove(r, r->DBEdit13->geometry().center());
+        QTest::mouseMove(r, p.control<DBEdit>("DBEdit13")->geometry().center());
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("VALOR UNITÁRIO DE VENDA"));
         QTest::mouseMove(r, QPoint(300, 585));
         QTRY_COMPARE(p.form->session().AssuntoAjuda,
                      QStringLiteral("CADASTRO DE MATÉRIAS PRIMAS ALOPÁTICAS"));
-        emit r->DBComboBox2->customContextMenuRequested(QPoint(2, 2));
+        emit p.control<DBComboBox>("DBComboBox2")->customContextMenuRequested(QPoint(2, 2));
         QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("USAR PARÂMETROS DE FORMAÇÃO DE PRECO"));
-        r->PopupMenu1->close();
+        p.control<QMenu>("PopupMenu1")->close();
+    }
+
+    void everyControlNamesItsHelpSubject()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        auto* help =
+            p.registry()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+        auto* price = p.control<QMenu>("PopupMenu5");
+        enum Menu { Help, Price, Platform };
+        const struct {
+            const char* control;
+            const char* subject;
+            Menu menu;
+            bool f1;
+        } cases[] = {
+            {"DBNavigator1", "NAVEGADOR", Help, false},
+            {"DBEdit1", "MATÉRIAS PRIMAS ALOPÁTICAS - CAMPO DESCRIÇÃO", Help, false},
+            {"DBEdit50", "CÓDIGO", Help, false},
+            {"DBEdit3", "DESCRIÇÃO ABREVIADA", Help, false},
+            {"DBEdit2", "CUSTO UNITÁRIO R$", Help, false},
+            {"DBEdit5", "MULTIPLICADOR", Help, false},
+            {"DBCBUnid", "UNIDADE", Help, true},
+            {"DBEdit6", "DIVISOR DE UNIDADE", Help, false},
+            {"DBEdit25", "ESTOQUE MÍNIMO", Help, false},
+            {"DBEdit90", "ESTOQUE MÁXIMO", Help, false},
+            {"DBComboBox6", "USO CONTÍNUO", Help, true},
+            {"DBEdit9", "FATOR DE CORREÇÃO", Help, false},
+            {"DBEdit10", "FATOR DE DILUIÇÃO", Help, false},
+            {"DBDensidade", "DENSIDADE", Help, false},
+            {"DBUsaExcip", "USA EXCIPIENTE?", Help, true},
+            {"DBCBUnidVenda", "UNIDADE DE VENDA", Help, true},
+            {"DBComboBox4", "COR DA CÁPSULA", Help, true},
+            {"DBEdit12", "COMISSÃO", Help, false},
+            {"DBComboBox3", "CLASSE", Help, true},
+            {"DBGrupoS", "GRUPO", Help, true},
+            {"DBEdit14", "OBSERVACAO1", Help, false},
+            {"DBEdit20", "OBSERVACAO2", Help, false},
+            {"DBEdit13", "FAMÍLIA", Help, false},
+            {"DBEditValidadeProdManip", "VALIDADE APÓS MANIPULADO", Help, false},
+            {"DBComboBox1", "CONTROLADA", Help, false},
+            {"DBEdit19", "Cod Siproquim 2", Help, false},
+            {"DBCBLista", "LISTA", Help, false},
+            {"DBEdit18", "NCM", Help, false},
+            {"DBLookupComboBox3", "TIPO DE RECEITA", Platform, false},
+            {"DBEditDCB", "DCB", Help, false},
+            {"DBEdit16", "CUSTO FIXO", Help, false},
+            {"DBComboBox2", "USAR PARÂMETROS DE FORMAÇÃO DE PRECO", Help, true},
+            {"DBEdit15", "TEMPO DE MANIPULAÇÃO", Help, false},
+            {"DBEdit69", "DOSE MÍNIMA", Help, false},
+            {"DBEdit70", "DOSE MÁXIMA", Help, false},
+            {"DBEdit7", "DOSE MÍNIMA %", Help, false},
+            {"DBEdit17", "DOSE MÁXIMA %", Help, false},
+            {"DBEdit8", "VALOR UNITÁRIO DE VENDA", Price, false},
+            {"Label9", "VALOR UNITÁRIO DE VENDA", Price, false},
+            {"BotFecharComp", "FECHAR - Cad. Matérias Primas", Help, false},
+            {"botgradecomp", "TABELA", Help, false},
+            {"BotPesqcomp", "PESQUISAR", Help, false},
+            {"botsinonimos", "SINÔNIMOS", Help, false},
+            {"BotItens", "ITENS ASSOCIADOS", Help, false},
+            {"BotIncompat", "INCOMPATÍVEIS", Help, false},
+            {"BotExcipienteUsado", "EXCIPIENTE", Help, false},
+            {"BotFichaTec", "FICHA TÉCNICA", Help, false},
+            {"BotmEq", "MILIEQUIVALENTE - mEq", Help, false},
+        };
+        for (const auto& c : cases) {
+            QWidget* control = p.control<QWidget>(c.control);
+            QVERIFY2(control, c.control);
+            // the fields are in edit mode for F1; the side buttons work while browsing
+            if (qobject_cast<QPushButton*>(control) && p.dm->Componentes->isEditing())
+                p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+            p.form->setAssuntoAjuda(QString());
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    control->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(control, &click);
+            QVERIFY2(p.form->session().AssuntoAjuda == QString::fromUtf8(c.subject), c.control);
+            QVERIFY2(help->isVisible() == (c.menu == Help), c.control);
+            QVERIFY2(price->isVisible() == (c.menu == Price), c.control);
+            help->close();
+            price->close();
+            // F1 opens the manual on the subject in force, in the controls that have it
+            const int opened = p.manualSubjects.size();
+            QTest::keyClick(control, Qt::Key_F1);
+            QVERIFY2(p.manualSubjects.size() == opened + (c.f1 ? 1 : 0), c.control);
+        }
     }
 
     void abbreviationIsLimitedByTheDescription()
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        RegistryPanel* r = p.registry();
         ClientDataSet* c = p.dm->Componentes;
         c->edit();
         c->fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Acido folico 5"));
         c->fieldByName(QStringLiteral("EXCIPIENTE4")).clear();
-        r->DBEdit3->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(r->DBEdit3->hasFocus());
-        QCOMPARE(r->DBEdit3->text(), QStringLiteral("Acido folico 5"));
-        QCOMPARE(r->DBEdit3->maxLength(), 14);
-        QTest::keyClick(r->DBEdit3, Qt::Key_End);
-        QTest::keyClicks(r->DBEdit3, QStringLiteral("mais"));
-        QCOMPARE(r->DBEdit3->text(), QStringLiteral("Acido folico 5"));
+        p.control<DBEdit>("DBEdit3")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit3")->hasFocus());
+        QCOMPARE(p.control<DBEdit>("DBEdit3")->text(), QStringLiteral("Acido folico 5"));
+        QCOMPARE(p.control<DBEdit>("DBEdit3")->maxLength(), 14);
+        QTest::keyClick(p.control<DBEdit>("DBEdit3"), Qt::Key_End);
+        QTest::keyClicks(p.control<DBEdit>("DBEdit3"), QStringLiteral("mais"));
+        QCOMPARE(p.control<DBEdit>("DBEdit3")->text(), QStringLiteral("Acido folico 5"));
         c->cancel();
         // browsing: the limit applies but nothing is filled in
         c->edit();
         c->fieldByName(QStringLiteral("EXCIPIENTE4")).clear();
         c->post();
-        r->DBEdit1->setFocus();
-        QTRY_VERIFY(r->DBEdit1->hasFocus());
-        r->DBEdit3->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(r->DBEdit3->hasFocus());
-        QCOMPARE(r->DBEdit3->text(), QString());
+        p.control<DBEdit>("DBEdit1")->setFocus();
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        p.control<DBEdit>("DBEdit3")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit3")->hasFocus());
+        QCOMPARE(p.control<DBEdit>("DBEdit3")->text(), QString());
         QCOMPARE(c->state(), ClientDataSet::State::Browse);
     }
 };

@@ -41,7 +41,8 @@ private slots:
                                               QString(""),
                                               QVariant(),
                                               when,
-                                              QByteArray("Ficha t\xc3\xa9" "cnica"),
+                                              QByteArray("Ficha t\xc3\xa9"
+                                                         "cnica"),
                                               QByteArray("\x00\x01\xff", 3),
                                               QStringLiteral("fim")};
         const Row row = Row::fromValues(l, values);

@@ -1,9 +1,9 @@
 #include "PriceRecalculation.h"
 
-#include "DataModules.h"
-#include "MaterialRules.h"
+#include "Price.h"
+#include "data/DataModules.h"
+#include "data/MaterialRules.h"
 #include "platform/AppError.h"
-#include "registry/Price.h"
 
 namespace PriceRecalculation {
 

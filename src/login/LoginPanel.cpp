@@ -1,12 +1,11 @@
 #include "LoginPanel.h"
 
-#include "AccessRights.h"
-#include "UChKProt.h"
-#include "app/Session.h"
 #include "data/DataModules.h"
 #include "platform/MessageBoxes.h"
+#include "startup/AccessRights.h"
+#include "startup/Session.h"
+#include "startup/UChKProt.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,48 +39,62 @@ LoginPanel::LoginPanel(Session& session, LoginHost& host, QWidget* parent)
     setLineWidth(2);
     setAutoFillBackground(true);
 
-    Panel48 = new QLabel(QStringLiteral("Identificação do Usuário"), this);
-    Panel48->setObjectName(QStringLiteral("Panel48"));
-    Panel48->setGeometry(2, 2, 327, 26);
-    Panel48->setAlignment(Qt::AlignCenter);
-    Panel48->setAutoFillBackground(true);
-    Panel48->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    auto* title = new QLabel(QStringLiteral("Identificação do Usuário"), this);
+    title->setObjectName(QStringLiteral("Panel48"));
+    title->setGeometry(2, 2, 327, 26);
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
 
     auto* nome = new QLabel(QStringLiteral("Nome"), this);
     nome->setGeometry(16, 40, 50, 24);
-    EditNome = new QLineEdit(this);
-    EditNome->setObjectName(QStringLiteral("EditNome"));
-    EditNome->setGeometry(70, 40, 245, 24);
-    EditNome->setMaxLength(60);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("EditNome"));
+    m_name->setGeometry(70, 40, 245, 24);
+    m_name->setMaxLength(60);
     auto* senha = new QLabel(QStringLiteral("Senha"), this);
     senha->setGeometry(16, 70, 50, 24);
-    EditSenhaU = new QLineEdit(this);
-    EditSenhaU->setObjectName(QStringLiteral("EditSenhaU"));
-    EditSenhaU->setGeometry(70, 70, 120, 24);
-    EditSenhaU->setEchoMode(QLineEdit::Password);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("EditSenhaU"));
+    m_password->setGeometry(70, 70, 120, 24);
+    m_password->setEchoMode(QLineEdit::Password);
     auto* style = new HashEchoStyle;
-    style->setParent(EditSenhaU);
-    EditSenhaU->setStyle(style);
-    BotOkSenha = new QPushButton(QStringLiteral("OK"), this);
-    BotOkSenha->setObjectName(QStringLiteral("BotOkSenha"));
-    BotOkSenha->setGeometry(200, 98, 56, 26);
-    BotCancSenha = new QPushButton(QStringLiteral("Cancela"), this);
-    BotCancSenha->setObjectName(QStringLiteral("BotCancSenha"));
-    BotCancSenha->setGeometry(260, 98, 62, 26);
-    BotCancSenha->setStyleSheet(QStringLiteral("color: red;"));
-    for (QPushButton* b : {BotOkSenha, BotCancSenha})
+    style->setParent(m_password);
+    m_password->setStyle(style);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BotOkSenha"));
+    ok->setGeometry(200, 98, 56, 26);
+    m_cancel = new QPushButton(QStringLiteral("Cancela"), this);
+    m_cancel->setObjectName(QStringLiteral("BotCancSenha"));
+    m_cancel->setGeometry(260, 98, 62, 26);
+    m_cancel->setStyleSheet(QStringLiteral("color: red;"));
+    for (QPushButton* b : {ok, m_cancel})
         b->setAutoDefault(false);
-    setTabOrder(EditNome, EditSenhaU);
-    setTabOrder(EditSenhaU, BotOkSenha);
-    setTabOrder(BotOkSenha, BotCancSenha);
+    setTabOrder(m_name, m_password);
+    setTabOrder(m_password, ok);
+    setTabOrder(ok, m_cancel);
 
-    for (QLineEdit* e : {EditNome, EditSenhaU})
+    for (QLineEdit* e : {m_name, m_password})
         e->installEventFilter(this);
-    connect(BotOkSenha, &QPushButton::clicked, this, [this] { Guarded([this] { EfetuaLogin(); }); });
-    connect(BotCancSenha, &QPushButton::clicked, this, [this] {
+    connect(ok, &QPushButton::clicked, this, [this] { Guarded([this] { EfetuaLogin(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
         hide();
         m_host.closeWindow();
     });
+}
+
+void LoginPanel::start(const QString& logonName)
+{
+    m_name->setText(logonName);
+    setGeometry(152, 109, 331, 130);
+    show();
+    raise();
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+QAbstractButton* LoginPanel::cancelButton() const
+{
+    return m_cancel;
 }
 
 bool LoginPanel::eventFilter(QObject* watched, QEvent* event)
@@ -90,8 +103,8 @@ bool LoginPanel::eventFilter(QObject* watched, QEvent* event)
         m_session.setAssunto(kSubject);
         return false;
     }
-    if (watched == EditNome && event->type() == QEvent::FocusOut) {
-        EditNome->setText(AccessRights::upper(EditNome->text()));
+    if (watched == m_name && event->type() == QEvent::FocusOut) {
+        m_name->setText(AccessRights::upper(m_name->text()));
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -99,8 +112,8 @@ bool LoginPanel::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    if (watched == EditNome)
-        EditSenhaU->setFocus(Qt::TabFocusReason);
+    if (watched == m_name)
+        m_password->setFocus(Qt::TabFocusReason);
     else
         Guarded([this] { EfetuaLogin(); });
     return true;
@@ -114,43 +127,43 @@ void LoginPanel::refuse(const QString& message, QLineEdit* focus)
 
 void LoginPanel::EfetuaLogin()
 {
-    if (EditNome->text().isEmpty()) {
-        refuse(QStringLiteral("Não foi informado o Nome do Usuário."), EditNome);
+    if (m_name->text().isEmpty()) {
+        refuse(QStringLiteral("Não foi informado o Nome do Usuário."), m_name);
         return;
     }
     ClientDataSet* usuarios = m_dm->Usuarios;
     usuarios->open();
-    const QString typed = AccessRights::upper(EditNome->text()).left(60);
+    const QString typed = AccessRights::upper(m_name->text()).left(60);
     const QChar initial = typed.at(0);
     const QString notAuthorised =
-        QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
+        QStringLiteral("Usuário ") + m_name->text() + QStringLiteral(" não autorizado");
     const QString code = UChKProt::CodificaSenha(typed).left(60);
     if (code.isNull() || !usuarios->locate(QStringLiteral("USUARIO"), code)) {
         usuarios->close();
-        refuse(notAuthorised, EditNome);
+        refuse(notAuthorised, m_name);
         return;
     }
     const QString stored = usuarios->fieldByName(QStringLiteral("SENHA")).asString().left(20);
-    const QString password = UChKProt::CodificaSenha(AccessRights::upper(EditSenhaU->text()));
+    const QString password = UChKProt::CodificaSenha(AccessRights::upper(m_password->text()));
     if (password.isNull() || stored != password) {
         usuarios->close();
-        refuse(QStringLiteral("Senha incorreta. Tente novamente."), EditSenhaU);
+        refuse(QStringLiteral("Senha incorreta. Tente novamente."), m_password);
         return;
     }
     m_session.AcessoUsuario = usuarios->fieldByName(QStringLiteral("ACESSO")).asString().left(100);
     usuarios->close();
     m_session.AcessoFinanceiro = AccessRights::financeiro(m_session.AcessoUsuario, initial);
     if (!AccessRights::programa(m_session.AcessoUsuario, initial)) {
-        refuse(notAuthorised, EditNome);
+        refuse(notAuthorised, m_name);
         return;
     }
     m_host.loginAccepted();
     hide();
-    EditNome->clear();
-    EditSenhaU->clear();
+    m_name->clear();
+    m_password->clear();
     m_session.UsuarioLogado = typed;
     if (SelecionaEstacao().isEmpty()) {
-        MessageBoxes::current().show(noWorkstationMessage(AccessRights::upper(EditNome->text())));
+        MessageBoxes::current().show(noWorkstationMessage(AccessRights::upper(m_name->text())));
         m_host.closeWindow();
     }
 }
@@ -164,16 +177,12 @@ QString LoginPanel::SelecionaEstacao()
 {
     m_session.CodigoEstacao.clear();
     QString result;
-    EditNome->setText(m_session.UsuarioLogado);
+    m_name->setText(m_session.UsuarioLogado);
     ClientDataSet* estacoes = m_dm->Estacoes;
     estacoes->close();
     // The name goes in as a value: a quote in it neither breaks nor alters the statement.
-    estacoes->setCommandText(
-        QStringLiteral(
-            "Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
-            "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
-            "ROTULO6, USUARIO from ESTACOES where upper(USUARIO) = ?"),
-        {AccessRights::upper(m_session.UsuarioLogado)});
+    estacoes->setCommandText(TDM::EstacoesSelect + QStringLiteral(" where upper(USUARIO) = ?"),
+                             {AccessRights::upper(m_session.UsuarioLogado)});
     estacoes->open();
     const QString user = m_session.UsuarioLogado;
     const bool found = !estacoes->isEmpty() &&

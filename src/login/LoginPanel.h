@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class QLabel;
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 struct Session;
@@ -28,18 +28,18 @@ public:
     LoginPanel(Session& session, LoginHost& host, QWidget* parent = nullptr);
     void bind(TDM& dm) { m_dm = &dm; }
 
+    // The login pending: the panel at its bounds with the name prefilled
+    // and focused.
+    void start(const QString& logonName);
+    // "Cancela": the window's Esc button while the login is pending.
+    QAbstractButton* cancelButton() const;
+
     void EfetuaLogin();
     // The workstation of UsuarioLogado: sets the caption and CodigoEstacao;
     // returns the DATBASNAM, empty when no workstation was found.
     QString SelecionaEstacao();
 
     static QString noWorkstationMessage(const QString& user);
-
-    QLabel* Panel48;
-    QLineEdit* EditNome;
-    QLineEdit* EditSenhaU;
-    QPushButton* BotOkSenha;
-    QPushButton* BotCancSenha;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,4 +50,7 @@ private:
     Session& m_session;
     LoginHost& m_host;
     TDM* m_dm = nullptr;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QPushButton* m_cancel;
 };

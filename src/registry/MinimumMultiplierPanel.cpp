@@ -1,0 +1,86 @@
+#include "MinimumMultiplierPanel.h"
+
+#include "PriceRecalculationPanel.h"
+#include "data/DataModules.h"
+#include "platform/AppError.h"
+#include "platform/MessageBoxes.h"
+#include "sideregisters/SidePanelHost.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+MinimumMultiplierPanel::MinimumMultiplierPanel(SidePanelHost& host, PriceRecalculationPanel& recalculation,
+                                               QWidget* parent)
+    : SidePanel(host, QStringLiteral("Panel10"), QRect(168, 176, 561, 153), parent),
+      m_recalculation(recalculation)
+{
+    auto* text = new QLabel(QStringLiteral("Multiplicador mínimo a ser utilizado "), this);
+    text->setGeometry(20, 30, 280, 26);
+    QFont f = text->font();
+    f.setBold(true);
+    text->setFont(f);
+    m_minimum = new QLineEdit(this);
+    m_minimum->setObjectName(QStringLiteral("Edit2"));
+    m_minimum->setGeometry(300, 30, 120, 26);
+    m_minimum->installEventFilter(this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn17"));
+    cancel->setGeometry(300, 90, 110, 32);
+    m_apply = new QPushButton(QStringLiteral("Aplicar"), this);
+    m_apply->setObjectName(QStringLiteral("BitBtn9"));
+    m_apply->setGeometry(420, 90, 110, 32);
+    for (QPushButton* b : {cancel, m_apply})
+        b->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_apply, &QPushButton::clicked, this, [this] { Guarded([this] { aplicaMinimo(); }); });
+    setLocksButtons(false); // a menu opens it, not a side button
+}
+
+void MinimumMultiplierPanel::opened()
+{
+    m_minimum->setFocus(Qt::OtherFocusReason);
+}
+
+bool MinimumMultiplierPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_minimum || event->type() != QEvent::KeyPress)
+        return SidePanel::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        m_apply->click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace)
+        return false;
+    const QString t = key->text();
+    if (t == QLatin1String(",")) {
+        m_minimum->insert(QStringLiteral("."));
+        return true;
+    }
+    if (t.size() == 1 && (t.at(0).isDigit() || t == QLatin1String(".")) && t.at(0).unicode() < 128)
+        return false;
+    // Navigation keys pass; every other typed key is discarded.
+    return !t.isEmpty() || key->key() == Qt::Key_Delete;
+}
+
+void MinimumMultiplierPanel::aplicaMinimo()
+{
+    const QString t = m_minimum->text();
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$|^\\.[0-9]+$"));
+    if (!number.match(t).hasMatch())
+        throw AppError(
+            QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.")
+                .arg(t));
+    const double minimo = t.toDouble();
+    TDM& dm = host().dm();
+    dm.execute(
+        QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
+        {minimo, minimo});
+    close();
+    // The walk must see the new multipliers.
+    dm.Componentes->refresh();
+    m_recalculation.recalculaTodos();
+}

@@ -1,0 +1,55 @@
+#include "PriceRecalculationPanel.h"
+
+#include "PriceRecalculation.h"
+#include "dbcontrols/Gauge.h"
+#include "platform/MessageBoxes.h"
+#include "sideregisters/SidePanelHost.h"
+
+#include <QApplication>
+#include <QLabel>
+
+PriceRecalculationPanel::PriceRecalculationPanel(SidePanelHost& host, QWidget* parent)
+    : SidePanel(host, QStringLiteral("Panel5"), QRect(168, 176, 561, 153), parent)
+{
+    auto* text = new QLabel(QStringLiteral("Recalculando todos os valores unitários de venda"), this);
+    text->setGeometry(20, 30, 520, 24);
+    QFont f = text->font();
+    f.setBold(true);
+    text->setFont(f);
+    m_gauge = new Gauge(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge2"));
+    m_gauge->setGeometry(20, 70, 520, 30);
+    setLocksButtons(false); // a menu opens it, not a side button
+}
+
+bool PriceRecalculationPanel::recalculaTodos()
+{
+    m_gauge->setMinValue(0);
+    m_gauge->setProgress(0);
+    open();
+    PriceRecalculation::Progress progress;
+    progress.started = [this](int total) {
+        m_gauge->setMaxValue(std::max(total, 1));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    progress.advanced = [this](int done) {
+        m_gauge->setProgress(done);
+        // The window keeps painting; clicks wait for the end of the walk.
+        if (done % 101 == 0)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QString error;
+    try {
+        error = PriceRecalculation::run(host().dm(), host().materialRules(), progress);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    if (!error.isEmpty()) {
+        MessageBoxes::current().show(error, MessageBoxes::Icon::Error);
+        return false;
+    }
+    MessageBoxes::current().show(QStringLiteral("Procedimento concluído."));
+    return true;
+}

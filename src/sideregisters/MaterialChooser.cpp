@@ -1,0 +1,121 @@
+#include "MaterialChooser.h"
+
+#include "SidePanelHost.h"
+#include "data/DataModules.h"
+#include "dbcontrols/DBGrid.h"
+#include "platform/MessageBoxes.h"
+#include "screenkit/FormBehaviour.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+MaterialChooser::MaterialChooser(SidePanelHost& host, const Layout& layout, QWidget* parent)
+    : SidePanel(host, layout.panel, layout.bounds, parent)
+{
+    const int w = layout.bounds.width(), h = layout.bounds.height();
+    auto* title = new QLabel(QStringLiteral("Opções mais próximas"), this);
+    title->setObjectName(layout.title);
+    title->setGeometry(2, 2, w - 4, 26);
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+
+    m_grid = new DBGrid(this);
+    m_grid->setObjectName(layout.grid);
+    m_grid->setGeometry(8, 34, w - 16, h - 112);
+    for (const Column& c : layout.columns)
+        m_grid->addColumn(c.field, c.title, c.width);
+    m_grid->setRowSelect(true);
+    m_grid->setReadOnly(true);
+    m_grid->setDataSource(host.dm().DS_CompNome);
+    m_grid->installEventFilter(this);
+
+    auto* hint = new QLabel(layout.labelText, this);
+    hint->setObjectName(layout.label);
+    hint->setGeometry(8, h - 74, w - 16, 24);
+    m_enter = new QPushButton(QStringLiteral("Enter"), this);
+    m_enter->setObjectName(layout.enter);
+    m_enter->setGeometry(w - 228, h - 44, 104, 32);
+    m_esc = new QPushButton(QStringLiteral("Esc"), this);
+    m_esc->setObjectName(layout.esc);
+    m_esc->setGeometry(w - 116, h - 44, 104, 32);
+    for (QPushButton* b : {m_enter, m_esc}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    connect(m_enter, &QPushButton::clicked, this, [this] { Guarded([this] { accept(); }); });
+    connect(m_esc, &QPushButton::clicked, this, [this] { Guarded([this] { abandon(); }); });
+
+    setLocksButtons(false);
+    setCancelButton(m_esc);
+    if (!layout.gridSubject.isEmpty())
+        form().nameSubject(m_grid, layout.gridSubject, FormBehaviour::MouseOver);
+    if (layout.f1)
+        form().f1OpensManual(m_grid);
+}
+
+void MaterialChooser::choose(const QString& selection, const QString& name,
+                             std::function<void(const Material&)> chosen, std::function<void()> abandoned)
+{
+    m_chosen = std::move(chosen);
+    m_abandoned = std::move(abandoned);
+    ClientDataSet* names = host().dm().CompNome;
+    names->close();
+    names->setCommandText(selection);
+    names->open();
+    names->findNearest(name);
+    open();
+    m_grid->setFocus(Qt::OtherFocusReason);
+    m_grid->setCurrentColumn(0);
+}
+
+void MaterialChooser::accept()
+{
+    ClientDataSet* names = host().dm().CompNome;
+    if (!names->active() || names->isEmpty()) {
+        abandon(); // nothing to choose
+        return;
+    }
+    Material m;
+    m.codigo = names->fieldByName(QStringLiteral("CODIGO")).asString();
+    m.componente = names->fieldByName(QStringLiteral("COMPONENTE")).asString();
+    m.grupo = names->fieldByName(QStringLiteral("GRUPO")).asString();
+    m.unid = names->fieldByName(QStringLiteral("UNID")).asString();
+    const auto chosen = m_chosen;
+    finish();
+    if (chosen)
+        chosen(m);
+}
+
+void MaterialChooser::abandon()
+{
+    const auto abandoned = m_abandoned;
+    finish();
+    if (abandoned)
+        abandoned();
+}
+
+void MaterialChooser::finish()
+{
+    m_chosen = nullptr;
+    m_abandoned = nullptr;
+    close();
+    host().dm().CompNome->close();
+}
+
+bool MaterialChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_grid || event->type() != QEvent::KeyPress || !isOpen())
+        return SidePanel::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_enter->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        m_esc->click();
+        return true;
+    }
+    return false;
+}
