@@ -25,7 +25,6 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent)
     });
     connect(&m_link, &DataLink::rowInserted, this, &DataSetModel::onRowInserted);
     connect(&m_link, &DataLink::rowRemoved, this, &DataSetModel::onRowRemoved);
-    // A post asks for the text being typed first; a refused text stops the post.
     m_link.setUpdateHandler([this] {
         if (m_pendingTextWriter)
             m_pendingTextWriter();
@@ -206,10 +205,16 @@ void DataSetModel::setCurrentText(int column, const QString& text)
     ds->field(field).setAsString(text);
 }
 
+bool DataSetModel::untouchedNewRecord() const
+{
+    const ClientDataSet* ds = dataSet();
+    return ds->state() == ClientDataSet::State::Insert && !ds->modified();
+}
+
 int DataSetModel::moveToRow(int row)
 {
     ClientDataSet* ds = dataSet();
-    if (ds->state() == ClientDataSet::State::Insert && !ds->modified()) {
+    if (untouchedNewRecord()) {
         // The untouched new row goes away and the rows after it move up.
         const int dropped = ds->currentIndex();
         ds->cancel();
@@ -223,7 +228,7 @@ int DataSetModel::moveToRow(int row)
 void DataSetModel::appendRecord()
 {
     ClientDataSet* ds = dataSet();
-    if (ds->state() == ClientDataSet::State::Insert && !ds->modified()) {
+    if (untouchedNewRecord()) {
         if (ds->currentIndex() == ds->recordCount() - 1)
             return;
         ds->cancel();
@@ -251,9 +256,8 @@ void DataSetModel::cancelEdit()
 
 void DataSetModel::dropUntouchedRecord()
 {
-    ClientDataSet* ds = dataSet();
-    if (active() && ds->state() == ClientDataSet::State::Insert && !ds->modified())
-        ds->cancel();
+    if (active() && untouchedNewRecord())
+        dataSet()->cancel();
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const

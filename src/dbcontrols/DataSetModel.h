@@ -16,7 +16,8 @@
 // implicit Edit), moving to another row posts the record, a new row left
 // untouched is dropped when it is left, one blank row is appended at a
 // time, and deleting a record being edited deletes the record. The record
-// operations throw what the dataset throws; the view reports it.
+// operations need an open dataset and throw what it throws; the view
+// reports it.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
     void setDataSource(DataSource* source) { m_link.setDataSource(source); }
     DataSource* dataSource() const { return m_link.dataSource(); }
     ClientDataSet* dataSet() const { return m_link.dataSet(); }
+    // The binding the view shares with the other bound controls.
     DataLink& link() { return m_link; }
     bool active() const;
 
@@ -93,6 +95,7 @@ private:
     void onRowInserted(int row);
     void onRowRemoved(int row);
     void contentsChanged();
+    bool untouchedNewRecord() const;
 
     DataLink m_link;
     std::vector<DBGridColumn> m_configured;
