@@ -85,6 +85,7 @@ void FieldLink::focusOut(QWidget* control, Qt::FocusReason reason, const std::fu
     if (!m_inside || !isRealFocusMove(reason))
         return;
     m_inside = false;
+    // Until the leave rules are done, the focus coming back is no entry.
     QScopedValueRollback<bool> leaving(m_leaving, true);
     if (!Guarded([this] { updateRecord(); })) {
         control->setFocus(Qt::OtherFocusReason);
