@@ -7,30 +7,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), m_link([this] { return currentText(); })
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
-    m_link.writeText = [this] {
-        if (Field* f = m_link.field())
-            f->setAsString(currentText());
-    };
     connect(&m_link, &FieldLink::dataChange, this, &DBComboBox::reload);
-    connect(&m_link, &FieldLink::activeChanged, this, [this] {
-        Field* f = m_link.field();
-        const int size = f && f->info().kind == ColumnKind::Text ? f->info().size : 0;
-        lineEdit()->setMaxLength(size > 0 ? size : 32767);
-    });
+    connect(&m_link, &FieldLink::activeChanged, this,
+            [this] { lineEdit()->setMaxLength(m_link.maxLength()); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_link.setModified(true); });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (m_loading)
             return;
         const QString chosen = itemText(index);
-        bool editing = false;
-        Guarded([&] { editing = m_link.edit(); });
-        if (!editing) {
+        if (!m_link.startEdit()) {
             reload();
             return;
         }
@@ -82,36 +73,25 @@ void DBComboBox::reload()
 void DBComboBox::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    if (m_link.focusEntered(event->reason()) == FieldLink::Entry::Entered)
-        Guarded([this] { emit entered(); });
+    m_link.focusIn(event->reason(), [this] { emit entered(); });
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (!m_link.focusLeaving(this, event->reason()))
-        return;
-    Guarded([this] { emit exited(); });
-    m_link.leaveDone();
+    m_link.focusOut(this, event->reason(), [this] { emit exited(); });
+}
+
+bool DBComboBox::refusesKey(const QKeyEvent* event)
+{
+    return DataLink::isEditingKey(event) && (m_listOnly || (m_link.active() && !m_link.startEdit()));
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event)
 {
-    const QString t = event->text();
-    const bool typing =
-        !t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if ((typing || deleting) && m_listOnly) {
-        event->accept(); // a list-only combo takes no typed text
+    if (refusesKey(event)) {
+        event->accept();
         return;
-    }
-    if ((typing || deleting) && m_link.active()) {
-        bool editing = false;
-        Guarded([&] { editing = m_link.edit(); });
-        if (!editing) {
-            event->accept();
-            return;
-        }
     }
     QComboBox::keyPressEvent(event);
 }
@@ -125,26 +105,10 @@ void DBComboBox::mousePressEvent(QMouseEvent* event)
 bool DBComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString t = key->text();
-            const bool typing = !t.isEmpty() && t.at(0).isPrint() &&
-                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            const bool deleting = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                  key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
-            if (typing || deleting) {
-                if (m_listOnly)
-                    return true;
-                if (m_link.active()) {
-                    bool editing = false;
-                    Guarded([&] { editing = m_link.edit(); });
-                    if (!editing)
-                        return true;
-                }
-            }
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::KeyPress && refusesKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::MouseButtonPress)
             Guarded([this] { emit clicked(); });
-        }
     }
     return QComboBox::eventFilter(watched, event);
 }

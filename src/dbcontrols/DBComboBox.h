@@ -4,8 +4,6 @@
 
 #include <QComboBox>
 
-class DataSource;
-
 // A combo box bound to a text column. It accepts typed text as well as a
 // choice from its list, unless it is list-only: then typed characters are
 // discarded and a value can only be picked from the list.
@@ -42,6 +40,9 @@ protected:
 
 private:
     void showText(const QString& text);
+    // A key that would change the text of a list-only combo, or of a row
+    // that cannot be edited.
+    bool refusesKey(const QKeyEvent* event);
 
     FieldLink m_link;
     bool m_listOnly = false;

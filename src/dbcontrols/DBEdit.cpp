@@ -7,19 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link([this] { return text(); })
 {
-    m_link.writeText = [this] {
-        if (Field* f = m_link.field())
-            f->setAsString(text());
-    };
+    m_link.setFullValueWhileFocused(true);
     connect(&m_link, &FieldLink::dataChange, this, &DBEdit::reload);
     connect(&m_link, &FieldLink::activeChanged, this, [this] {
-        if (m_fixedMaxLength > 0)
-            return;
-        Field* f = m_link.field();
-        const int size = f && f->info().kind == ColumnKind::Text ? f->info().size : 0;
-        setMaxLength(size > 0 ? size : 32767);
+        if (m_fixedMaxLength <= 0)
+            setMaxLength(m_link.maxLength());
     });
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.setModified(true); });
 }
@@ -44,57 +38,28 @@ void DBEdit::reload()
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    const FieldLink::Entry entry = m_link.focusEntered(event->reason());
-    if (entry == FieldLink::Entry::None)
-        return;
-    if (!m_link.modified())
-        reload();
-    if (entry == FieldLink::Entry::Returned)
-        return;
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-        event->reason() == Qt::OtherFocusReason)
-        selectAll();
-    Guarded([this] { emit entered(); });
+    const Qt::FocusReason reason = event->reason();
+    m_link.focusIn(reason, [this, reason] {
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::OtherFocusReason)
+            selectAll(); // the reload dropped the selection the focus made
+        emit entered();
+    });
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!m_link.focusLeaving(this, event->reason()))
-        return;
-    if (!m_link.modified())
-        reload();
-    Guarded([this] { emit exited(); });
-    m_link.leaveDone();
-}
-
-bool DBEdit::isEditingKey(QKeyEvent* event) const
-{
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-        event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord))
-        return true;
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        return true;
-    default:
-        break;
-    }
-    const QString t = event->text();
-    return !t.isEmpty() && t.at(0).isPrint() &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    m_link.focusOut(this, event->reason(), [this] { emit exited(); });
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!isReadOnly() && isEditingKey(event) && m_link.active()) {
-        bool editing = false;
-        Guarded([&] { editing = m_link.edit(); });
-        if (!editing || isReadOnly()) {
-            event->accept();
-            return;
-        }
+    // The record rules may make the editor read-only as the edit starts.
+    if (!isReadOnly() && DataLink::isEditingKey(event) && m_link.active() &&
+        (!m_link.startEdit() || isReadOnly())) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

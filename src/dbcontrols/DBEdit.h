@@ -4,8 +4,6 @@
 
 #include <QLineEdit>
 
-class DataSource;
-
 // A text editor bound to one column: shows the current row in the column's
 // display format, the full stored value while focused; typing into it while
 // the row is browsed starts an edit; leaving it writes the text into the row.
@@ -38,8 +36,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    bool isEditingKey(QKeyEvent* event) const;
-
     FieldLink m_link;
     int m_fixedMaxLength = 0;
 };

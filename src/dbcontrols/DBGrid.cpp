@@ -1,10 +1,8 @@
 #include "DBGrid.h"
 
-#include "ControlFocus.h"
 #include "DBGridDelegate.h"
 #include "DataSetModel.h"
 #include "GridSelectionModel.h"
-#include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -27,6 +25,20 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     delete standard;
     setItemDelegate(new DBGridDelegate(this));
 
+    // The model follows the dataset; the grid keeps its cursor and cell
+    // editor in step with the model.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DBGrid::closeCellEditor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnLayout();
+        syncCurrent();
+    });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &DBGrid::closeCellEditor);
+    connect(m_model, &DataSetModel::currentRecordChanged, this, &DBGrid::onCurrentRecordChanged);
+    connect(m_model, &DataSetModel::editingChanged, this, &DBGrid::onEditingChanged);
+    connect(m_model, &DataSetModel::currentValueChanged, this, &DBGrid::onCurrentValueChanged);
+    // A post asks for the text being typed first; a refused text stops the post.
+    m_model->setPendingTextWriter([this] { writeEditorText(); });
+
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -44,45 +56,20 @@ DBGrid::~DBGrid()
     if (auto* selection = qobject_cast<GridSelectionModel*>(selectionModel()))
         selection->route = nullptr;
     closeCellEditor();
-    for (const auto& c : m_connections)
-        disconnect(c);
-    if (m_source && m_updateHandler)
-        m_source->removeUpdateHandler(m_updateHandler);
+    m_model->setPendingTextWriter(nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- binding
 
 void DBGrid::setDataSource(DataSource* source)
 {
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    if (m_source && m_updateHandler)
-        m_source->removeUpdateHandler(m_updateHandler);
-    m_updateHandler = 0;
-    m_source = source;
     m_model->setDataSource(source);
-    if (source) {
-        m_connections << connect(source, &DataSource::dataSetChanged, this, &DBGrid::rebuild);
-        m_connections << connect(source, &DataSource::recordChanged, this, &DBGrid::onRecordChanged);
-        m_connections << connect(source, &DataSource::stateChanged, this, &DBGrid::onStateChanged);
-        m_connections << connect(source, &DataSource::rowInserted, this, &DBGrid::onRowInserted);
-        m_connections << connect(source, &DataSource::rowRemoved, this, &DBGrid::onRowRemoved);
-        m_connections << connect(source, &QObject::destroyed, this, [this] {
-            m_source = nullptr;
-            m_updateHandler = 0;
-            m_model->setDataSource(nullptr);
-            rebuild();
-        });
-        // A post asks for the text being typed first; a refused text stops the post.
-        m_updateHandler = source->addUpdateHandler([this] { writeEditorText(); });
-    }
-    rebuild();
 }
 
 DataSource* DBGrid::dataSource() const
 {
-    return m_source;
+    return m_model->dataSource();
 }
 
 ClientDataSet* DBGrid::dataSet() const
@@ -90,61 +77,33 @@ ClientDataSet* DBGrid::dataSet() const
     return m_model->dataSet();
 }
 
-void DBGrid::onRecordChanged(int field)
+void DBGrid::onCurrentValueChanged(int column)
 {
-    ClientDataSet* ds = dataSet();
-    if (!ds)
-        return;
-    if (field >= 0) {
-        m_model->fieldChanged(ds->currentIndex(), field);
-        QWidget* editor = cellEditor();
-        if (editor && !m_writing && m_model->fieldIndex(m_editIndex.column()) == field) {
-            // A rule changed the value under the editor: show the new one.
-            m_editorOriginal = m_model->data(m_editIndex, Qt::EditRole).toString();
-            DBGridDelegate::setEditorText(editor, m_editorOriginal);
-        }
-        return;
+    QWidget* editor = cellEditor();
+    if (editor && !m_writing && m_editIndex.column() == column) {
+        // A rule changed the value under the editor: show the new one.
+        m_editorOriginal = m_model->data(m_editIndex, Qt::EditRole).toString();
+        DBGridDelegate::setEditorText(editor, m_editorOriginal);
     }
-    if (cellEditor() && m_editIndex.row() != ds->currentIndex())
+}
+
+void DBGrid::onCurrentRecordChanged()
+{
+    if (cellEditor() && m_editIndex.row() != m_model->currentRow())
         closeCellEditor();
-    m_model->contentsChanged();
     syncCurrent();
 }
 
-void DBGrid::onStateChanged()
+void DBGrid::onEditingChanged()
 {
-    ClientDataSet* ds = dataSet();
-    if (!ds || !ds->isEditing())
+    if (!m_model->link().editing())
         closeCellEditor();
-    m_model->contentsChanged();
 }
 
-void DBGrid::onRowInserted(int row)
+void DBGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     closeCellEditor();
-    QScopedValueRollback<bool> syncing(m_syncing, true);
-    m_model->rowInserted(row);
-}
-
-void DBGrid::onRowRemoved(int row)
-{
-    closeCellEditor();
-    // The view picks a neighbour as current by itself; the dataset's own
-    // move follows.
-    QScopedValueRollback<bool> syncing(m_syncing, true);
-    m_model->rowRemoved(row);
-}
-
-void DBGrid::rebuild()
-{
-    closeCellEditor();
-    {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        m_model->setColumns(m_columns);
-        m_model->reload();
-    }
-    applyColumnLayout();
-    syncCurrent();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // ---------------------------------------------------------------- columns and options
@@ -159,16 +118,13 @@ int DBGrid::addColumn(const QString& field, const QString& title, int width, Qt:
     column.alignment = alignment;
     column.readOnly = readOnly;
     column.pickList = pickList;
-    m_columns.push_back(column);
-    rebuild();
-    return int(m_columns.size()) - 1;
+    return m_model->addColumn(column);
 }
 
 void DBGrid::clearColumns()
 {
-    m_columns.clear();
     m_hidden.clear();
-    rebuild();
+    m_model->setColumns({});
 }
 
 int DBGrid::columnCount() const
@@ -261,13 +217,12 @@ void DBGrid::syncCurrent()
 {
     if (m_moving)
         return; // the move under way places the cursor when it is done
-    const ClientDataSet* ds = dataSet();
     const int rows = m_model->rowCount();
     const int columns = m_model->columnCount();
     QModelIndex target;
-    if (ds && m_model->active() && rows > 0 && columns > 0)
-        target =
-            m_model->index(std::clamp(ds->currentIndex(), 0, rows - 1), std::clamp(m_column, 0, columns - 1));
+    if (m_model->active() && rows > 0 && columns > 0)
+        target = m_model->index(std::clamp(m_model->currentRow(), 0, rows - 1),
+                                std::clamp(m_column, 0, columns - 1));
     if (target != currentIndex()) {
         QScopedValueRollback<bool> syncing(m_syncing, true);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
@@ -312,17 +267,11 @@ int DBGrid::edgeColumn(bool last) const
 
 QModelIndex DBGrid::routeCurrent(const QModelIndex& to)
 {
-    if (m_syncing)
-        return to;
-    ClientDataSet* ds = dataSet();
-    if (!ds || !m_model->active())
+    if (m_syncing || m_model->followingDataSet() || !m_model->active())
         return to;
     const QModelIndex from = currentIndex();
-    if (!finishEdit()) {
-        if (QWidget* editor = cellEditor())
-            editor->setFocus();
+    if (!finishEditOrStay())
         return QModelIndex();
-    }
     if (from.isValid() && from.column() != to.column()) {
         if (!Guarded([&] { emit columnExited(from.column()); }))
             return QModelIndex();
@@ -330,23 +279,14 @@ QModelIndex DBGrid::routeCurrent(const QModelIndex& to)
             to.column() >= m_model->columnCount())
             return QModelIndex(); // the handler placed the cursor itself
     }
-    if (to.row() == ds->currentIndex())
+    if (to.row() == m_model->currentRow())
         return to;
 
-    int target = to.row();
+    int row = -1;
     bool moved = false;
     {
         QScopedValueRollback<bool> moving(m_moving, true);
-        moved = Guarded([&] {
-            if (ds->state() == ClientDataSet::State::Insert && !ds->modified()) {
-                // The untouched new row goes away and the rows after it move up.
-                const int dropped = ds->currentIndex();
-                ds->cancel();
-                if (target > dropped)
-                    --target;
-            }
-            ds->moveTo(target + 1);
-        });
+        moved = Guarded([&] { row = m_model->moveToRow(to.row()); });
     }
     if (!moved) {
         syncCurrent();
@@ -355,7 +295,7 @@ QModelIndex DBGrid::routeCurrent(const QModelIndex& to)
     const int rows = m_model->rowCount();
     if (rows == 0)
         return QModelIndex();
-    return m_model->index(std::clamp(ds->currentIndex(), 0, rows - 1), to.column());
+    return m_model->index(std::clamp(row, 0, rows - 1), to.column());
 }
 
 // ---------------------------------------------------------------- cell editor
@@ -378,8 +318,7 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 
 bool DBGrid::startEditing(QModelIndex index, const QString& typed, bool replace)
 {
-    ClientDataSet* ds = dataSet();
-    if (!cellEditing() || !ds || !m_model->active())
+    if (!cellEditing() || !m_model->active())
         return false;
     const int column = index.isValid() ? index.column() : currentColumn();
     if (column < 0 || column >= m_model->columnCount() || !m_model->columnEditable(column))
@@ -400,10 +339,10 @@ bool DBGrid::startEditing(QModelIndex index, const QString& typed, bool replace)
             return false;
     }
     // The implicit Edit runs the record rules; an empty list gets a new row.
-    if (!Guarded([ds] { ds->edit(); }) || !ds->isEditing() || m_model->rowCount() == 0)
+    if (!m_model->link().startEdit() || m_model->rowCount() == 0)
         return false;
     const QModelIndex cell =
-        m_model->index(std::clamp(ds->currentIndex(), 0, m_model->rowCount() - 1), column);
+        m_model->index(std::clamp(m_model->currentRow(), 0, m_model->rowCount() - 1), column);
     if (cell != currentIndex()) {
         QScopedValueRollback<bool> syncing(m_syncing, true);
         selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
@@ -439,6 +378,15 @@ bool DBGrid::finishEdit()
         return false; // the editor stays open on the refused text
     closeCellEditor();
     return true;
+}
+
+bool DBGrid::finishEditOrStay()
+{
+    if (finishEdit())
+        return true;
+    if (QWidget* editor = cellEditor())
+        editor->setFocus();
+    return false;
 }
 
 void DBGrid::closeCellEditor()
@@ -485,8 +433,7 @@ void DBGrid::forwardKey(QKeyEvent* event)
 
 void DBGrid::gridKey(QKeyEvent* event)
 {
-    ClientDataSet* ds = dataSet();
-    const bool active = ds && m_model->active();
+    const bool active = m_model->active();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const QModelIndex current = currentIndex();
     const int rows = m_model->rowCount();
@@ -503,7 +450,7 @@ void DBGrid::gridKey(QKeyEvent* event)
         event->ignore(); // for the default button of the window
         return;
     case Qt::Key_Escape:
-        if (!m_readOnly && active && ds->isEditing()) {
+        if (!m_readOnly && active && m_model->link().editing()) {
             cancelEdit();
             event->accept();
             return;
@@ -560,16 +507,13 @@ void DBGrid::gridKey(QKeyEvent* event)
             return;
         }
         break;
-    default: {
-        const QString text = event->text();
-        if (cellEditing() && active && !text.isEmpty() && text.at(0).isPrint() &&
-            !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            startEditing(current, text, true);
+    default:
+        if (cellEditing() && active && DataLink::isTypedText(event)) {
+            startEditing(current, event->text(), true);
             event->accept();
             return;
         }
         break;
-    }
     }
     QTableView::keyPressEvent(event);
 }
@@ -636,7 +580,7 @@ bool DBGrid::editorEvent(QWidget* editor, QEvent* event)
         enterGrid();
         return false;
     case QEvent::FocusOut:
-        if (ControlFocus::isRealMove(static_cast<QFocusEvent*>(event)->reason()) && !ownsFocusWidget())
+        if (DataLink::isRealFocusMove(static_cast<QFocusEvent*>(event)->reason()) && !ownsFocusWidget())
             leaveGrid();
         return false;
     default:
@@ -654,61 +598,32 @@ void DBGrid::keyboardSearch(const QString&)
 
 void DBGrid::appendAtEnd()
 {
-    ClientDataSet* ds = dataSet();
-    if (!finishEdit()) {
-        if (QWidget* editor = cellEditor())
-            editor->setFocus();
-        return;
-    }
-    Guarded([ds] {
-        if (ds->state() == ClientDataSet::State::Insert && !ds->modified()) {
-            if (ds->currentIndex() == ds->recordCount() - 1)
-                return; // one blank row at a time
-            ds->cancel();
-        }
-        ds->append();
-    });
+    if (finishEditOrStay())
+        Guarded([this] { m_model->appendRecord(); });
 }
 
 void DBGrid::insertRecord()
 {
-    ClientDataSet* ds = dataSet();
-    if (!finishEdit()) {
-        if (QWidget* editor = cellEditor())
-            editor->setFocus();
-        return;
-    }
-    Guarded([ds] { ds->insert(); });
+    if (finishEditOrStay())
+        Guarded([this] { m_model->insertRecord(); });
 }
 
 void DBGrid::deleteRecord()
 {
-    ClientDataSet* ds = dataSet();
-    if (ds->isEmpty())
-        return;
     closeCellEditor();
-    if (!MessageBoxes::current().confirm(QStringLiteral("Delete record?")))
-        return;
-    Guarded([ds] {
-        // A record being edited is deleted, not only its pending change.
-        if (ds->state() == ClientDataSet::State::Edit)
-            ds->cancel();
-        ds->remove();
-    });
+    if (m_model->link().confirmDelete())
+        Guarded([this] { m_model->deleteRecord(); });
 }
 
 void DBGrid::cancelEdit()
 {
     closeCellEditor();
-    ClientDataSet* ds = dataSet();
-    Guarded([ds] { ds->cancel(); });
+    Guarded([this] { m_model->cancelEdit(); });
 }
 
 void DBGrid::discardUntouchedRow()
 {
-    ClientDataSet* ds = dataSet();
-    if (ds && m_model->active() && ds->state() == ClientDataSet::State::Insert && !ds->modified())
-        Guarded([ds] { ds->cancel(); });
+    Guarded([this] { m_model->dropUntouchedRecord(); });
 }
 
 // ---------------------------------------------------------------- focus and mouse
@@ -761,7 +676,7 @@ void DBGrid::focusInEvent(QFocusEvent* event)
 void DBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    if (ControlFocus::isRealMove(event->reason()) && !ownsFocusWidget())
+    if (DataLink::isRealFocusMove(event->reason()) && !ownsFocusWidget())
         leaveGrid();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DBGridColumn.h"
-
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
@@ -9,7 +7,6 @@
 #include <QTableView>
 
 #include <functional>
-#include <vector>
 
 class ClientDataSet;
 class DataSetModel;
@@ -18,12 +15,13 @@ class QKeyEvent;
 
 // A grid bound to a data source: one line per record, the dataset's current
 // record as the grid's current row, both ways. In an editable grid typing
-// edits the cell (an implicit Edit of the record), Enter, Tab or leaving the
-// cell writes the text into the record, moving to another row posts it,
-// Down or Tab past the last row appends a row and Insert inserts one, Ctrl+Delete
-// deletes the record after "Delete record?", Esc closes the cell editor and
-// then discards the pending change, and a new row left untouched is dropped
-// when the user leaves it or the grid.
+// edits the cell, Enter, Tab or leaving the cell writes the text into the
+// record, moving to another row posts it, Down or Tab past the last row
+// appends a row and Insert inserts one, Ctrl+Delete deletes the record after
+// "Delete record?", Esc closes the cell editor and then discards the pending
+// change, and a new row left untouched is dropped when the user leaves it or
+// the grid. What each of these does to the records is its model's policy
+// (DataSetModel); the grid shows the rows and holds the cell editor.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -94,17 +92,15 @@ protected:
 protected slots:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void commitData(QWidget* editor) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     friend class DBGridDelegate;
 
-    void onDataSetChanged();
-    void onRecordChanged(int field);
-    void onStateChanged();
-    void onRowInserted(int row);
-    void onRowRemoved(int row);
+    void onCurrentRecordChanged();
+    void onEditingChanged();
+    void onCurrentValueChanged(int column);
 
-    void rebuild();
     void applyColumnLayout();
     void applyOptions();
     void syncCurrent();
@@ -121,6 +117,8 @@ private:
     bool startEditing(QModelIndex index, const QString& typed, bool replace);
     void writeEditorText();
     bool finishEdit();
+    // finishEdit; a refused text keeps the user in the cell.
+    bool finishEditOrStay();
     void closeCellEditor();
     void appendAtEnd();
     void insertRecord();
@@ -133,11 +131,7 @@ private:
     void leaveGrid();
 
     DataSetModel* m_model;
-    QPointer<DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
-    int m_updateHandler = 0;
 
-    std::vector<DBGridColumn> m_columns;
     QSet<int> m_hidden;
     bool m_rowSelect = false;
     bool m_readOnly = false;

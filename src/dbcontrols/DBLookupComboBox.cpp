@@ -1,6 +1,5 @@
 #include "DBLookupComboBox.h"
 
-#include "ControlFocus.h"
 #include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
@@ -10,15 +9,16 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(&m_link, &FieldLink::dataChange, this, &DBLookupComboBox::reload);
+    connect(&m_list, &DataLink::dataSetChanged, this, &DBLookupComboBox::reloadList);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (m_loading)
             return;
-        const QVariant key = itemData(index);
+        const QString key = itemData(index).toString();
         Guarded([&] {
             if (!m_link.edit())
                 return;
             if (Field* f = m_link.field())
-                f->setAsString(key.toString());
+                f->setAsString(key);
         });
         reload();
     });
@@ -26,18 +26,16 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent)
 
 void DBLookupComboBox::setListSource(DataSource* source, const QString& keyField, const QString& listField)
 {
-    m_list = source;
     m_keyField = keyField;
     m_listField = listField;
-    connect(source, &DataSource::dataSetChanged, this, &DBLookupComboBox::reloadList);
-    reloadList();
+    m_list.setDataSource(source); // loads the list
 }
 
 void DBLookupComboBox::reloadList()
 {
     m_loading = true;
     clear();
-    ClientDataSet* ds = m_list ? m_list->dataSet() : nullptr;
+    ClientDataSet* ds = m_list.dataSet();
     if (ds && ds->active() && ds->hasField(m_keyField) && ds->hasField(m_listField)) {
         const int key = ds->layout()->indexOf(m_keyField);
         const int text = ds->layout()->indexOf(m_listField);
@@ -60,6 +58,7 @@ void DBLookupComboBox::reload()
 void DBLookupComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (ControlFocus::isRealMove(event->reason()))
+    // Nothing is pending here: the choice went into the row when it was made.
+    if (DataLink::isRealFocusMove(event->reason()))
         Guarded([this] { emit exited(); });
 }

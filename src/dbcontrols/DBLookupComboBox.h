@@ -3,7 +3,6 @@
 #include "FieldLink.h"
 
 #include <QComboBox>
-#include <QPointer>
 
 // A list bound to a column that shows one column of another dataset and
 // stores the chosen row's key column (a recipe type's description shown, its
@@ -29,7 +28,7 @@ protected:
 
 private:
     FieldLink m_link;
-    QPointer<DataSource> m_list;
+    DataLink m_list;
     QString m_keyField;
     QString m_listField;
     bool m_loading = false;

@@ -1,17 +1,12 @@
 #include "DBMemo.h"
 
 #include "data/ClientDataSet.h"
-#include "platform/MessageBoxes.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link([this] { return toPlainText(); })
 {
-    m_link.writeText = [this] {
-        if (Field* f = m_link.field())
-            f->setAsString(toPlainText());
-    };
     connect(&m_link, &FieldLink::dataChange, this, &DBMemo::reload);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading)
@@ -31,41 +26,26 @@ void DBMemo::reload()
     m_link.setModified(false);
 }
 
-bool DBMemo::startEdit()
+bool DBMemo::mayChange()
 {
-    if (isReadOnly() || !m_link.active())
-        return !isReadOnly();
-    bool editing = false;
-    Guarded([&] { editing = m_link.edit(); });
-    return editing;
+    return !isReadOnly() && (!m_link.active() || m_link.startEdit());
 }
 
 void DBMemo::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (m_link.focusEntered(event->reason()) == FieldLink::Entry::Entered)
-        Guarded([this] { emit entered(); });
+    m_link.focusIn(event->reason(), [this] { emit entered(); });
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_link.focusLeaving(this, event->reason()))
-        return;
-    Guarded([this] { emit exited(); });
-    m_link.leaveDone();
+    m_link.focusOut(this, event->reason(), [this] { emit exited(); });
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
 {
-    const QString t = event->text();
-    const bool editingKey =
-        (!t.isEmpty() &&
-         (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\t')) &&
-         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
-        event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
-    if (editingKey && !startEdit()) {
+    if (DataLink::isEditingKey(event, DataLink::Lines::Many) && !mayChange()) {
         event->accept();
         return;
     }
@@ -74,6 +54,6 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (startEdit())
+    if (mayChange())
         QPlainTextEdit::insertFromMimeData(source);
 }

@@ -4,8 +4,6 @@
 
 #include <QPlainTextEdit>
 
-class DataSource;
-
 // A multi-line plain-text editor bound to a text column.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -31,7 +29,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    bool startEdit();
+    // The user may change the text: the memo is writable and its row,
+    // when bound, is being edited (an edit starts here).
+    bool mayChange();
 
     FieldLink m_link;
     bool m_loading = false;

@@ -46,25 +46,14 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
         m_buttons[size_t(i)] = b;
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
     }
-    updateButtons();
-}
-
-void DBNavigator::setDataSource(DataSource* source)
-{
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        m_connections << connect(source, &DataSource::dataSetChanged, this, &DBNavigator::updateButtons);
-        m_connections << connect(source, &DataSource::recordChanged, this, [this](int column) {
-            if (column < 0)
-                updateButtons();
-        });
-        m_connections << connect(source, &DataSource::stateChanged, this, &DBNavigator::updateButtons);
-        m_connections << connect(source, &DataSource::rowInserted, this, &DBNavigator::updateButtons);
-        m_connections << connect(source, &DataSource::rowRemoved, this, &DBNavigator::updateButtons);
-    }
+    connect(&m_link, &DataLink::dataSetChanged, this, &DBNavigator::updateButtons);
+    connect(&m_link, &DataLink::recordChanged, this, [this](int column) {
+        if (column < 0)
+            updateButtons();
+    });
+    connect(&m_link, &DataLink::stateChanged, this, &DBNavigator::updateButtons);
+    connect(&m_link, &DataLink::rowInserted, this, &DBNavigator::updateButtons);
+    connect(&m_link, &DataLink::rowRemoved, this, &DBNavigator::updateButtons);
     updateButtons();
 }
 
@@ -76,7 +65,7 @@ void DBNavigator::setVisibleButtons(const QList<Button>& buttons)
 
 void DBNavigator::click(Button b)
 {
-    ClientDataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    ClientDataSet* ds = m_link.dataSet();
     if (!ds)
         return;
     Guarded([&] {
@@ -97,7 +86,7 @@ void DBNavigator::click(Button b)
             ds->insert();
             break;
         case Delete:
-            if (MessageBoxes::current().confirm(QStringLiteral("Delete record?")))
+            if (m_link.confirmDelete())
                 ds->remove();
             break;
         case Edit:
@@ -121,7 +110,7 @@ void DBNavigator::click(Button b)
 
 void DBNavigator::updateButtons()
 {
-    ClientDataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    ClientDataSet* ds = m_link.dataSet();
     const bool on = isEnabled() && ds && ds->active();
     const bool editing = on && ds->isEditing();
     const bool browsing = on && !editing;

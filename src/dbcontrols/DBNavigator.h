@@ -1,8 +1,7 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
+#include "DataLink.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -19,7 +18,7 @@ public:
 
     explicit DBNavigator(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source);
+    void setDataSource(DataSource* source) { m_link.setDataSource(source); }
     void setVisibleButtons(const QList<Button>& buttons);
     QToolButton* button(Button b) const { return m_buttons[b]; }
     // Runs the button's operation, as a click does.
@@ -34,7 +33,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    QPointer<DataSource> m_source;
+    DataLink m_link;
     std::array<QToolButton*, Count> m_buttons{};
-    QList<QMetaObject::Connection> m_connections;
 };

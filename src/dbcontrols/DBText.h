@@ -4,8 +4,6 @@
 
 #include <QLabel>
 
-class DataSource;
-
 // A label showing one column of the current row.
 class DBText : public QLabel {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "data/ClientDataSet.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace {
@@ -13,27 +15,39 @@ bool isNumber(ColumnKind kind)
 
 } // namespace
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void DataSetModel::setDataSource(DataSource* source)
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent)
 {
-    m_source = source;
-}
-
-DataSource* DataSetModel::dataSource() const
-{
-    return m_source;
-}
-
-ClientDataSet* DataSetModel::dataSet() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
+    connect(&m_link, &DataLink::dataSetChanged, this, &DataSetModel::reload);
+    connect(&m_link, &DataLink::recordChanged, this, &DataSetModel::onRecordChanged);
+    connect(&m_link, &DataLink::stateChanged, this, [this] {
+        contentsChanged();
+        emit editingChanged();
+    });
+    connect(&m_link, &DataLink::rowInserted, this, &DataSetModel::onRowInserted);
+    connect(&m_link, &DataLink::rowRemoved, this, &DataSetModel::onRowRemoved);
+    m_link.setUpdateHandler([this] {
+        if (m_pendingTextWriter)
+            m_pendingTextWriter();
+    });
 }
 
 bool DataSetModel::active() const
 {
     const ClientDataSet* ds = dataSet();
     return ds && ds->active() && ds->layout();
+}
+
+void DataSetModel::setColumns(std::vector<DBGridColumn> columns)
+{
+    m_configured = std::move(columns);
+    reload();
+}
+
+int DataSetModel::addColumn(const DBGridColumn& column)
+{
+    m_configured.push_back(column);
+    reload();
+    return int(m_configured.size()) - 1;
 }
 
 int DataSetModel::fieldIndex(int column) const
@@ -100,6 +114,7 @@ bool DataSetModel::columnEditable(int column) const
 
 void DataSetModel::reload()
 {
+    QScopedValueRollback<bool> following(m_following, true);
     beginResetModel();
     m_columns.clear();
     m_fields.clear();
@@ -124,30 +139,46 @@ void DataSetModel::reload()
     endResetModel();
 }
 
-void DataSetModel::rowInserted(int row)
+void DataSetModel::onRowInserted(int row)
 {
+    QScopedValueRollback<bool> following(m_following, true);
     row = std::clamp(row, 0, m_rows);
     beginInsertRows(QModelIndex(), row, row);
     ++m_rows;
     endInsertRows();
 }
 
-void DataSetModel::rowRemoved(int row)
+void DataSetModel::onRowRemoved(int row)
 {
     if (row < 0 || row >= m_rows)
         return;
+    // The views pick a neighbour as current by themselves; the dataset's
+    // own move follows.
+    QScopedValueRollback<bool> following(m_following, true);
     beginRemoveRows(QModelIndex(), row, row);
     --m_rows;
     endRemoveRows();
 }
 
-void DataSetModel::fieldChanged(int row, int field)
+void DataSetModel::onRecordChanged(int field)
 {
-    if (row < 0 || row >= m_rows)
+    const ClientDataSet* ds = dataSet();
+    if (!ds)
         return;
-    for (int c = 0; c < int(m_fields.size()); ++c)
-        if (m_fields[size_t(c)] == field)
+    if (field < 0) {
+        contentsChanged();
+        emit currentRecordChanged();
+        return;
+    }
+    const int row = ds->currentIndex();
+    for (int c = 0; c < int(m_fields.size()); ++c) {
+        if (m_fields[size_t(c)] != field)
+            continue;
+        if (row >= 0 && row < m_rows)
             emit dataChanged(index(row, c), index(row, c), {Qt::DisplayRole, Qt::EditRole});
+        if (fieldIndex(c) == field)
+            emit currentValueChanged(c);
+    }
 }
 
 void DataSetModel::contentsChanged()
@@ -156,6 +187,11 @@ void DataSetModel::contentsChanged()
     // not visit the rows.
     if (m_rows > 0 && !m_columns.empty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+}
+
+int DataSetModel::currentRow() const
+{
+    return active() ? dataSet()->currentIndex() : -1;
 }
 
 void DataSetModel::setCurrentText(int column, const QString& text)
@@ -167,6 +203,61 @@ void DataSetModel::setCurrentText(int column, const QString& text)
     if (!ds->isEditing())
         ds->edit();
     ds->field(field).setAsString(text);
+}
+
+bool DataSetModel::untouchedNewRecord() const
+{
+    const ClientDataSet* ds = dataSet();
+    return ds->state() == ClientDataSet::State::Insert && !ds->modified();
+}
+
+int DataSetModel::moveToRow(int row)
+{
+    ClientDataSet* ds = dataSet();
+    if (untouchedNewRecord()) {
+        // The untouched new row goes away and the rows after it move up.
+        const int dropped = ds->currentIndex();
+        ds->cancel();
+        if (row > dropped)
+            --row;
+    }
+    ds->moveTo(row + 1);
+    return ds->currentIndex();
+}
+
+void DataSetModel::appendRecord()
+{
+    ClientDataSet* ds = dataSet();
+    if (untouchedNewRecord()) {
+        if (ds->currentIndex() == ds->recordCount() - 1)
+            return;
+        ds->cancel();
+    }
+    ds->append();
+}
+
+void DataSetModel::insertRecord()
+{
+    dataSet()->insert();
+}
+
+void DataSetModel::deleteRecord()
+{
+    ClientDataSet* ds = dataSet();
+    if (ds->state() == ClientDataSet::State::Edit)
+        ds->cancel();
+    ds->remove();
+}
+
+void DataSetModel::cancelEdit()
+{
+    dataSet()->cancel();
+}
+
+void DataSetModel::dropUntouchedRecord()
+{
+    if (active() && untouchedNewRecord())
+        dataSet()->cancel();
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const

@@ -1,43 +1,21 @@
 #include "FieldLink.h"
 
-#include "ControlFocus.h"
+#include "data/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
 
-#include "data/ClientDataSet.h"
+#include <QScopedValueRollback>
+#include <QWidget>
 
-FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
-
-FieldLink::~FieldLink()
+FieldLink::FieldLink(std::function<QString()> controlText, QObject* parent)
+    : DataLink(parent), m_controlText(std::move(controlText))
 {
-    if (m_source && m_updateHandler)
-        m_source->removeUpdateHandler(m_updateHandler);
-}
-
-void FieldLink::setDataSource(DataSource* source)
-{
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    if (m_source && m_updateHandler)
-        m_source->removeUpdateHandler(m_updateHandler);
-    m_updateHandler = 0;
-    m_source = source;
-    if (source) {
-        m_connections << connect(source, &DataSource::dataSetChanged, this, [this] {
-            m_modified = false;
-            emit activeChanged();
-            emit dataChange();
-        });
-        m_connections << connect(source, &DataSource::recordChanged, this, &FieldLink::onRecordChanged);
-        m_connections << connect(source, &DataSource::stateChanged, this, [this] { emit editingChanged(); });
-        m_updateHandler = source->addUpdateHandler([this] {
-            if (m_modified)
-                updateRecord();
-        });
-    }
-    m_modified = false;
-    emit activeChanged();
-    emit dataChange();
+    connect(this, &DataLink::dataSetChanged, this, [this] {
+        m_modified = false;
+        emit activeChanged();
+        emit dataChange();
+    });
+    connect(this, &DataLink::recordChanged, this, &FieldLink::onRecordChanged);
+    setUpdateHandler([this] { updateRecord(); });
 }
 
 void FieldLink::setFieldName(const QString& name)
@@ -47,14 +25,9 @@ void FieldLink::setFieldName(const QString& name)
     emit dataChange();
 }
 
-ClientDataSet* FieldLink::dataSet() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
-}
-
 bool FieldLink::active() const
 {
-    ClientDataSet* ds = dataSet();
+    const ClientDataSet* ds = dataSet();
     return ds && ds->active() && ds->hasField(m_fieldName);
 }
 
@@ -63,34 +36,23 @@ Field* FieldLink::field() const
     return active() ? dataSet()->findField(m_fieldName) : nullptr;
 }
 
-bool FieldLink::editing() const
+int FieldLink::maxLength() const
 {
-    ClientDataSet* ds = dataSet();
-    return ds && ds->isEditing();
-}
-
-bool FieldLink::edit()
-{
-    if (!active())
-        return false;
-    if (!editing())
-        dataSet()->edit();
-    return editing();
+    const Field* f = field();
+    const int size = f && f->info().kind == ColumnKind::Text ? f->info().size : 0;
+    return size > 0 ? size : 32767;
 }
 
 void FieldLink::updateRecord()
 {
     if (!m_modified || m_updating)
         return;
-    m_updating = true;
-    try {
-        if (writeText)
-            writeText();
-    } catch (...) {
-        m_updating = false;
-        throw;
+    {
+        QScopedValueRollback<bool> updating(m_updating, true);
+        Field* f = field();
+        if (f && m_controlText)
+            f->setAsString(m_controlText());
     }
-    m_updating = false;
     m_modified = false;
 }
 
@@ -105,28 +67,31 @@ void FieldLink::onRecordChanged(int column)
     emit dataChange();
 }
 
-FieldLink::Entry FieldLink::focusEntered(Qt::FocusReason reason)
+void FieldLink::focusIn(Qt::FocusReason reason, const std::function<void()>& entered)
 {
-    if (m_leaving) {
-        m_inside = true;
-        return Entry::Returned;
-    }
-    if (m_inside || !ControlFocus::isRealMove(reason))
-        return Entry::None;
+    // The focus taken back while the control is being left is no entry.
+    const bool returned = m_leaving;
+    if (!returned && (m_inside || !isRealFocusMove(reason)))
+        return;
     m_inside = true;
-    return Entry::Entered;
+    if (m_fullValueWhileFocused && !m_modified)
+        emit dataChange();
+    if (!returned)
+        Guarded(entered);
 }
 
-bool FieldLink::focusLeaving(QWidget* control, Qt::FocusReason reason)
+void FieldLink::focusOut(QWidget* control, Qt::FocusReason reason, const std::function<void()>& left)
 {
-    if (!m_inside || !ControlFocus::isRealMove(reason))
-        return false;
+    if (!m_inside || !isRealFocusMove(reason))
+        return;
     m_inside = false;
-    m_leaving = true;
+    // Until the leave rules are done, the focus coming back is no entry.
+    QScopedValueRollback<bool> leaving(m_leaving, true);
     if (!Guarded([this] { updateRecord(); })) {
         control->setFocus(Qt::OtherFocusReason);
-        m_leaving = false;
-        return false;
+        return;
     }
-    return true;
+    if (m_fullValueWhileFocused && !m_modified)
+        emit dataChange();
+    Guarded(left);
 }

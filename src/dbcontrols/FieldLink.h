@@ -1,35 +1,32 @@
 #pragma once
 
-#include "data/ClientDataSet.h"
+#include "DataLink.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
+class Field;
+class QWidget;
+
 // Binds one control to one column of a data source: tells the control when
-// to reload its text and when to write it back, and starts an edit of the
-// row when the user changes a browsed value.
-class FieldLink : public QObject {
+// to reload its text and writes the control's text back into the row, and
+// keeps the focus bookkeeping of a bound editor.
+class FieldLink : public DataLink {
     Q_OBJECT
 public:
-    explicit FieldLink(QObject* parent = nullptr);
+    // controlText gives the text the control writes into the row; a control
+    // that only shows the column has none.
+    explicit FieldLink(std::function<QString()> controlText = {}, QObject* parent = nullptr);
 
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return m_source; }
     void setFieldName(const QString& name);
     const QString& fieldName() const { return m_fieldName; }
 
-    ClientDataSet* dataSet() const;
-    bool active() const;  // the dataset is open and has the column
-    Field* field() const; // null when not active
-    bool editing() const; // the dataset is in edit or insert state
-
-    // Puts the dataset into edit state (an implicit Edit that fires the
-    // record rules) unless it already is; true when editing is possible.
-    bool edit();
+    bool active() const override; // the dataset is open and has the column
+    Field* field() const;         // null when not active
+    // The longest text the column takes; a line editor's own limit for a
+    // column that is not text.
+    int maxLength() const;
 
     // The user changed the control's text since it was last loaded.
     bool modified() const { return m_modified; }
@@ -39,40 +36,35 @@ public:
     // the column refuses throws.
     void updateRecord();
 
-    // The control's way of writing its pending text into the field.
-    std::function<void()> writeText;
-
-    // Focus bookkeeping shared by the bound editors. Call focusEntered from
-    // the control's focus-in: Entered is a real entry (run the entry rules),
-    // Returned the focus taken back while the control was being left.
-    enum class Entry { None, Entered, Returned };
-    Entry focusEntered(Qt::FocusReason reason);
-    // Call from the focus-out: writes the pending text; true when the
-    // control was really left (run the leave rules, then leaveDone). A text
-    // the row refuses is reported and the focus taken back, which cancels
-    // the move as if the control had never been left.
-    bool focusLeaving(QWidget* control, Qt::FocusReason reason);
-    void leaveDone() { m_leaving = false; }
-    // The focus is in the control (it shows the full value).
+    // The control's focus-in: a real entry (not the focus coming back from
+    // a menu, a message box or a refused leave) runs `entered` under the
+    // error guard.
+    void focusIn(Qt::FocusReason reason, const std::function<void()>& entered);
+    // The control's focus-out: writes the pending text. A text the row
+    // refuses is reported and the focus taken back, which cancels the move
+    // as if the control had never been left; otherwise a real leave runs
+    // `left` under the error guard.
+    void focusOut(QWidget* control, Qt::FocusReason reason, const std::function<void()>& left);
+    // The focus is in the control.
     bool inside() const { return m_inside; }
-
-    ~FieldLink() override;
+    // The control shows the full value while it has the focus and the
+    // display text otherwise: it is reloaded as the focus comes and goes.
+    void setFullValueWhileFocused(bool on) { m_fullValueWhileFocused = on; }
 
 signals:
     // The control reloads its text from the field.
     void dataChange();
+    // Bound to another dataset or column: the control takes its limits again.
     void activeChanged();
-    void editingChanged();
 
 private:
     void onRecordChanged(int column);
 
-    QPointer<DataSource> m_source;
+    std::function<QString()> m_controlText;
     QString m_fieldName;
     bool m_modified = false;
     bool m_updating = false;
     bool m_inside = false;
     bool m_leaving = false;
-    QList<QMetaObject::Connection> m_connections;
-    int m_updateHandler = 0;
+    bool m_fullValueWhileFocused = false;
 };

@@ -1,3 +1,4 @@
+#include "DataSetChain.h"
 #include "RecordingMessageBoxes.h"
 #include "TestDatabase.h"
 #include "data/ClientDataSet.h"
@@ -21,23 +22,6 @@ const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SIN
 // The items the test adds, apart from the demo catalogue's.
 const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, APLICARSOBRE "
                                       "from ITENSASS where CODIGOCOMP = 'GRADE' order by SUBSTANCIA");
-
-// One dataset chain and its data source.
-struct Chain {
-    Chain(SqlConnection* c, const QString& sql, const QStringList& keys)
-    {
-        query = std::make_unique<SqlDataSet>(QStringLiteral("q"), c, sql);
-        provider = std::make_unique<DataSetProvider>(QStringLiteral("p"), query.get(),
-                                                     DataSetProvider::UpdateMode::KeyOnly, keys);
-        data = std::make_unique<ClientDataSet>(QStringLiteral("ds"), provider.get());
-        source = std::make_unique<DataSource>(QStringLiteral("src"), data.get());
-    }
-    std::unique_ptr<SqlDataSet> query;
-    std::unique_ptr<DataSetProvider> provider;
-    std::unique_ptr<ClientDataSet> data;
-    std::unique_ptr<DataSource> source;
-    ClientDataSet* operator->() { return data.get(); }
-};
 
 // Keys go where a user's keys go: to the widget that has the focus, the
 // cell editor once it is open.
@@ -70,7 +54,7 @@ class TestDBGrid : public QObject {
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<SqlConnection> con;
     std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<Chain> chain;
+    std::unique_ptr<DataSetChain> chain;
     std::unique_ptr<QWidget> window;
     DBGrid* grid = nullptr;
     QLineEdit* other = nullptr; // another control of the window, to take the focus
@@ -81,7 +65,7 @@ class TestDBGrid : public QObject {
     // with the focus.
     void openGrid(const QString& sql = kSynonyms, const QStringList& keys = {"APELIDO"})
     {
-        chain = std::make_unique<Chain>(con.get(), sql, keys);
+        chain = std::make_unique<DataSetChain>(con.get(), sql, keys);
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
         auto* layout = new QVBoxLayout(window.get());
@@ -349,6 +333,50 @@ private slots:
                                            "'Beta' and CODIGOCOMP = 'GRADE'"))
                      .toDouble(),
                  2.5);
+    }
+
+    void theCellEditorFollowsTheRecord_data()
+    {
+        QTest::addColumn<QString>("change"); // made to the record while its cell is being typed in
+        QTest::addColumn<QString>("codigo"); // in the record afterwards; empty: the value read
+        QTest::addColumn<bool>("open");      // the cell editor stays open
+
+        QTest::newRow("a rule sets the column") << "rule"
+                                                << "REGRA" << true;
+        QTest::newRow("posted elsewhere") << "post"
+                                          << "ZQ" << false;
+        QTest::newRow("cancelled elsewhere") << "cancel"
+                                             << "" << false;
+    }
+
+    void theCellEditorFollowsTheRecord()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, codigo);
+        QFETCH(bool, open);
+        openGrid();
+        click(1, 1);
+        if (codigo.isEmpty())
+            codigo = field(ds(), "CODIGO");
+        type(QStringLiteral("ZQ"));
+        QVERIFY(grid->cellEditor());
+
+        if (change == QLatin1String("rule"))
+            ds()->fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("REGRA"));
+        else if (change == QLatin1String("post"))
+            ds()->post(); // the text being typed goes in first
+        else
+            ds()->cancel();
+        QCOMPARE(bool(grid->cellEditor()), open);
+        QCOMPARE(field(ds(), "CODIGO"), codigo);
+        if (open) {
+            QCOMPARE(qobject_cast<QLineEdit*>(grid->cellEditor())->text(), codigo);
+            key(Qt::Key_Down); // the rule's value is the one posted
+            QCOMPARE(ds()->state(), ClientDataSet::State::Browse);
+            ds()->prior();
+            QCOMPARE(field(ds(), "CODIGO"), codigo);
+        }
+        verifyInStep();
     }
 
     void refusedPostKeepsTheRow()
