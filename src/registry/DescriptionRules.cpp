@@ -1,6 +1,7 @@
 #include "DescriptionRules.h"
 
 #include "NormalizaNome.h"
+#include "data/Field.h"
 #include "dbcontrols/DBEdit.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "Price.h"
 #include "RegistryPanel.h"
 #include "data/DataModules.h"
+#include "data/Field.h"
 #include "dbcontrols/DBComboBox.h"
 #include "dbcontrols/DBEdit.h"
 #include "platform/MessageBoxes.h"

@@ -1,6 +1,7 @@
 #include "FormBehaviour.h"
 
 #include "HelpHost.h"
+#include "dbcontrols/DataLink.h"
 #include "platform/MessageBoxes.h"
 
 #include <QAbstractItemView>
@@ -18,13 +19,6 @@ namespace {
 // Marks a widget that has conventions of its own (a side panel inside the
 // registry screen): its controls are not the outer form's.
 const char* const kFormProperty = "formBehaviour";
-
-// A menu, a message box or another application taking the focus for a
-// while is not the focus entering a control.
-bool realMove(Qt::FocusReason reason)
-{
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
 
 } // namespace
 
@@ -161,7 +155,8 @@ bool FormBehaviour::eventFilter(QObject* watched, QEvent* event)
             m_host.setAssuntoAjuda(m_subjects.value(control));
         return false;
     case QEvent::FocusIn:
-        if ((triggers & FocusIn) && control != m_form && realMove(static_cast<QFocusEvent*>(event)->reason()))
+        if ((triggers & FocusIn) && control != m_form &&
+            DataLink::isRealFocusMove(static_cast<QFocusEvent*>(event)->reason()))
             m_host.setAssuntoAjuda(m_subjects.value(control));
         return false;
     case QEvent::MouseMove:
