@@ -174,28 +174,31 @@ std::optional<Decimal> Decimal::fromUnscaled(qint64 unscaled, int scale)
     return Decimal(unscaled, scale);
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale)
+std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale, bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
     const std::optional<DecimalText> d = split(text, locale);
     if (!d)
         return std::nullopt;
-    const int scale = std::min(int(d->fraction.size()), MaxScale);
-    const std::optional<qint64> u = unscaledAt(*d, scale);
-    if (!u)
-        return std::nullopt;
-    return Decimal(*u, scale);
+    return parse(text, locale, std::min(int(d->fraction.size()), MaxScale), outOfRange);
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale, int scale)
+std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale, int scale, bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
     if (!validScale(scale))
         return std::nullopt;
     const std::optional<DecimalText> d = split(text, locale);
     if (!d)
         return std::nullopt;
     const std::optional<qint64> u = unscaledAt(*d, scale);
-    if (!u)
+    if (!u) {
+        if (outOfRange)
+            *outOfRange = true;
         return std::nullopt;
+    }
     return Decimal(*u, scale);
 }
 

@@ -25,9 +25,13 @@ public:
     // separator, the locale's or a point (a comma on Brazilian systems, but
     // "2.5" is read as two and a half too); no group separators. The result
     // has as many places as were typed (trailing zeros count), at most 18.
-    static std::optional<Decimal> parse(const QString& text, const QLocale& locale = QLocale::c());
+    // When outOfRange is given, it tells a number too large from a text
+    // that is no number.
+    static std::optional<Decimal> parse(const QString& text, const QLocale& locale = QLocale::c(),
+                                        bool* outOfRange = nullptr);
     // The same, rounded half away from zero to the given places.
-    static std::optional<Decimal> parse(const QString& text, const QLocale& locale, int scale);
+    static std::optional<Decimal> parse(const QString& text, const QLocale& locale, int scale,
+                                        bool* outOfRange = nullptr);
 
     // The decimal a double stands for (its shortest round-trip text), rounded
     // half away from zero to the given places: 2.675 gives 2.68 at two

@@ -23,49 +23,53 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("scale"); // -1: as many places as typed
         QTest::addColumn<QString>("result");
-        QTest::newRow("comma") << "2,5" << -1 << "2.5";
-        QTest::newRow("point") << "2.5" << -1 << "2.5";
-        QTest::newRow("blanks around") << " 0,00005 " << -1 << "0.00005";
-        QTest::newRow("trailing zeros kept") << "1,50" << -1 << "1.50";
-        QTest::newRow("negative") << "-0,00000001" << -1 << "-0.00000001";
-        QTest::newRow("plus sign") << "+7" << -1 << "7";
-        QTest::newRow("leading zeros") << "000012,3" << -1 << "12.3";
-        QTest::newRow("no integer digit") << ",5" << -1 << "0.5";
-        QTest::newRow("no fraction digit") << "5," << -1 << "5";
-        QTest::newRow("negative zero") << "-0,000" << -1 << "0.000";
-        QTest::newRow("18 digits exact") << "1234567890,12345678" << 8 << "1234567890.12345678";
-        QTest::newRow("greatest at 8 places") << "9999999999,99999999" << 8 << "9999999999.99999999";
-        QTest::newRow("widened to the scale") << "3" << 8 << "3.00000000";
-        QTest::newRow("rounded half up") << "0,125" << 2 << "0.13";
-        QTest::newRow("rounded half away from zero") << "-0,125" << 2 << "-0.13";
-        QTest::newRow("below half") << "0,12499999999" << 2 << "0.12";
-        QTest::newRow("rounding carries") << "9,999" << 2 << "10.00";
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("comma") << "2,5" << -1 << "2.5" << false;
+        QTest::newRow("point") << "2.5" << -1 << "2.5" << false;
+        QTest::newRow("blanks around") << " 0,00005 " << -1 << "0.00005" << false;
+        QTest::newRow("trailing zeros kept") << "1,50" << -1 << "1.50" << false;
+        QTest::newRow("negative") << "-0,00000001" << -1 << "-0.00000001" << false;
+        QTest::newRow("plus sign") << "+7" << -1 << "7" << false;
+        QTest::newRow("leading zeros") << "000012,3" << -1 << "12.3" << false;
+        QTest::newRow("no integer digit") << ",5" << -1 << "0.5" << false;
+        QTest::newRow("no fraction digit") << "5," << -1 << "5" << false;
+        QTest::newRow("negative zero") << "-0,000" << -1 << "0.000" << false;
+        QTest::newRow("18 digits exact") << "1234567890,12345678" << 8 << "1234567890.12345678" << false;
+        QTest::newRow("greatest at 8 places") << "9999999999,99999999" << 8 << "9999999999.99999999" << false;
+        QTest::newRow("widened to the scale") << "3" << 8 << "3.00000000" << false;
+        QTest::newRow("rounded half up") << "0,125" << 2 << "0.13" << false;
+        QTest::newRow("rounded half away from zero") << "-0,125" << 2 << "-0.13" << false;
+        QTest::newRow("below half") << "0,12499999999" << 2 << "0.12" << false;
+        QTest::newRow("rounding carries") << "9,999" << 2 << "10.00" << false;
         QTest::newRow("more than 18 places rounded")
-            << "0,1234567890123456789" << -1 << "0.123456789012345679";
-        QTest::newRow("exponent") << "1e-08" << 8 << "0.00000001";
-        QTest::newRow("positive exponent") << "1.5E3" << -1 << "1500";
-        QTest::newRow("largest 64-bit") << "92233720368,54775807" << 8 << "92233720368.54775807";
-        QTest::newRow("one past the 64-bit range") << "92233720368,54775808" << 8 << "";
-        QTest::newRow("rounding past the range") << "9223372036854775807,5" << 0 << "";
-        QTest::newRow("far too large") << "100000000000000000000" << 0 << "";
-        QTest::newRow("widening past the range") << "100000000000" << 8 << "";
-        QTest::newRow("two separators") << "1.234,5" << -1 << "";
-        QTest::newRow("group separators") << "1.234.567" << -1 << "";
-        QTest::newRow("empty") << "" << -1 << "";
-        QTest::newRow("sign only") << "-" << -1 << "";
-        QTest::newRow("letters") << "abc" << -1 << "";
-        QTest::newRow("trailing letters") << "12abc" << -1 << "";
-        QTest::newRow("blank inside") << "1 234" << -1 << "";
-        QTest::newRow("exponent without digits") << "1e" << -1 << "";
+            << "0,1234567890123456789" << -1 << "0.123456789012345679" << false;
+        QTest::newRow("exponent") << "1e-08" << 8 << "0.00000001" << false;
+        QTest::newRow("positive exponent") << "1.5E3" << -1 << "1500" << false;
+        QTest::newRow("largest 64-bit") << "92233720368,54775807" << 8 << "92233720368.54775807" << false;
+        QTest::newRow("one past the 64-bit range") << "92233720368,54775808" << 8 << "" << true;
+        QTest::newRow("rounding past the range") << "9223372036854775807,5" << 0 << "" << true;
+        QTest::newRow("far too large") << "100000000000000000000" << 0 << "" << true;
+        QTest::newRow("widening past the range") << "100000000000" << 8 << "" << true;
+        QTest::newRow("two separators") << "1.234,5" << -1 << "" << false;
+        QTest::newRow("group separators") << "1.234.567" << -1 << "" << false;
+        QTest::newRow("empty") << "" << -1 << "" << false;
+        QTest::newRow("sign only") << "-" << -1 << "" << false;
+        QTest::newRow("letters") << "abc" << -1 << "" << false;
+        QTest::newRow("trailing letters") << "12abc" << -1 << "" << false;
+        QTest::newRow("blank inside") << "1 234" << -1 << "" << false;
+        QTest::newRow("exponent without digits") << "1e" << -1 << "" << false;
     }
     void parse()
     {
         QFETCH(QString, text);
         QFETCH(int, scale);
         QFETCH(QString, result);
-        const std::optional<Decimal> d =
-            scale < 0 ? Decimal::parse(text, kBrazil) : Decimal::parse(text, kBrazil, scale);
+        QFETCH(bool, outOfRange);
+        bool tooLarge = !outOfRange;
+        const std::optional<Decimal> d = scale < 0 ? Decimal::parse(text, kBrazil, &tooLarge)
+                                                   : Decimal::parse(text, kBrazil, scale, &tooLarge);
         QCOMPARE(d ? d->toString() : QString(), result);
+        QCOMPARE(tooLarge, outOfRange);
     }
 
     void displayFormats_data()
