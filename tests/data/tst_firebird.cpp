@@ -725,6 +725,26 @@ private slots:
         QVERIFY(!a.isConnected());
     }
 
+    // ---------------------------------------------------------------- creating
+
+    void createdDatabaseHasItsCharacterSetAndPageSize()
+    {
+        const QString path = TestDatabase::fbRoot() +
+                             QStringLiteral("/work/criada-%1.fdb").arg(QCoreApplication::applicationPid());
+        FbConnectionOptions o;
+        o.database = TestDatabase::serverAddress() + QLatin1Char(':') + path;
+        {
+            FbAttachment a(o);
+            a.create(QStringLiteral("WIN1252"), 16384);
+            QVERIFY(a.isConnected());
+            QCOMPARE(readOne(a, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE"))
+                         .toString(),
+                     QStringLiteral("WIN1252"));
+            QCOMPARE(readOne(a, QStringLiteral("select MON$PAGE_SIZE from MON$DATABASE")).toInt(), 16384);
+        }
+        QVERIFY(QFile::remove(path));
+    }
+
     // ---------------------------------------------------------------- embedded
 
     // The manual's database: a plain file path opened by the embedded
@@ -749,6 +769,9 @@ private slots:
         QVERIFY(QFileInfo::exists(o.database));
         FbAttachment b(o);
         b.connect();
+        QCOMPARE(
+            readOne(b, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE")).toString(),
+            QStringLiteral("WIN1252"));
         QCOMPARE(readOne(b, QStringLiteral("select TEXTO from TUTORIAL where ASSUNTO = ? and PAGINA = 1"),
                          {QStringLiteral("MATÉRIAS PRIMAS")})
                      .toString(),

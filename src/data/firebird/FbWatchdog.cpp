@@ -13,8 +13,10 @@ qint64 nowMs()
         .count();
 }
 
-// How often the thread looks at the call in progress.
+// How often the thread looks at the call in progress, and after how many
+// looks without a call it goes to sleep.
 constexpr int kTickMs = 100;
+constexpr int kTicksBeforeSleep = 20;
 
 } // namespace
 
@@ -35,7 +37,7 @@ FbWatchdog::~FbWatchdog()
 
 void FbWatchdog::arm(Firebird::IAttachment* attachment)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // A call made while another is watched (a blob written while its
     // statement is being executed) shares the outer call's deadline.
     if (m_depth++ > 0)
@@ -44,6 +46,11 @@ void FbWatchdog::arm(Firebird::IAttachment* attachment)
     m_armedAt = nowMs();
     m_cancelledAt = 0;
     m_aborted = false;
+    if (m_sleeping) {
+        m_sleeping = false;
+        lock.unlock();
+        m_wake.notify_all();
+    }
 }
 
 bool FbWatchdog::disarm()
@@ -60,9 +67,18 @@ void FbWatchdog::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
-        m_wake.wait_for(lock, std::chrono::milliseconds(kTickMs));
-        if (m_stop || m_armedAt == 0)
+        if (m_sleeping)
+            m_wake.wait(lock);
+        else
+            m_wake.wait_for(lock, std::chrono::milliseconds(kTickMs));
+        if (m_stop)
+            break;
+        if (m_armedAt == 0) {
+            if (++m_idleTicks >= kTicksBeforeSleep)
+                m_sleeping = true;
             continue;
+        }
+        m_idleTicks = 0;
         // The lock is held while the cancel goes out, so the call cannot
         // end and another begin in between: a cancel never reaches the
         // wrong call.

@@ -17,8 +17,9 @@ class IAttachment;
 // server does not answer even that, it closes the connection after a grace
 // period, so the call returns as a lost connection instead of hanging.
 //
-// Arming and disarming cost a lock without contention: the thread wakes on
-// its own a few times a second and never for a call that ends in time.
+// Arming and disarming cost a lock without contention: while calls come, the
+// thread wakes on its own a few times a second and never for a call that ends
+// in time; when none came for a while, it sleeps until the next one.
 class FbWatchdog {
 public:
     FbWatchdog(int timeoutMs, int abortGraceMs);
@@ -43,6 +44,8 @@ private:
     qint64 m_cancelledAt = 0;
     bool m_aborted = false;
     int m_depth = 0;
+    int m_idleTicks = 0;
+    bool m_sleeping = false;
     bool m_stop = false;
     std::thread m_thread;
 };
