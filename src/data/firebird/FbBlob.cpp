@@ -5,7 +5,7 @@
 #include "FbStatus.h"
 #include "FbTransaction.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -37,16 +37,19 @@ QByteArray read(FbTransaction& transaction, const ISC_QUAD& id)
         blob.handle = attachment.handle()->openBlob(call.status(), transaction.handle(), &blobId, 0, nullptr);
         call.check();
     }
+    // Segments are read straight into the result, which grows without
+    // clearing the room it makes.
     QByteArray bytes;
-    std::vector<char> segment(kSegment);
     for (;;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + kSegment);
         unsigned length = 0;
         FbCall call(attachment, status, FbError::Kind::Statement);
-        const int result = blob.handle->getSegment(call.status(), kSegment, segment.data(), &length);
+        const int result = blob.handle->getSegment(call.status(), kSegment, bytes.data() + at, &length);
+        bytes.resize(at + qsizetype(length));
         call.check();
         if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
             break;
-        bytes.append(segment.data(), int(length));
     }
     FbCall call(attachment, status, FbError::Kind::Statement);
     blob.handle->close(call.status());
