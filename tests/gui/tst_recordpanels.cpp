@@ -250,6 +250,17 @@ private slots:
         typeText(sheet, QStringLiteral("Pó branco, solúvel em água."));
         QTest::keyClick(sheet, Qt::Key_Return);
         QTest::keyClicks(sheet, QStringLiteral("Conservar ao abrigo da luz."));
+        // a right click in the text names the subject and shows the text's own menu
+        p.form->setAssuntoAjuda(QString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                sheet->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(sheet->viewport(), &click);
+        QCOMPARE(p.form->session().AssuntoAjuda, QStringLiteral("FICHA TÉCNICA"));
+        QVERIFY(
+            !panel->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly)->isVisible());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(sheet->hasFocus());
         // Esc in the text saves nothing and closes nothing
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(panel->isVisible());
@@ -318,18 +329,23 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("editing");
         QTest::newRow("Enter saves it") << "Enter"
-                                        << "3.25" << false;
+                                        << "3.25000000"
+                                        << "3,25" << false;
         QTest::newRow("Esc cancels it") << "Esc"
-                                        << "" << false;
+                                        << "0.08400000"
+                                        << "0,084" << false;
         QTest::newRow("OK alone leaves it pending") << ""
-                                                    << "" << true;
+                                                    << "0.08400000"
+                                                    << "3,25" << true;
     }
     void milliequivalentValue()
     {
         QFETCH(QString, key);
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         QFETCH(bool, editing);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
@@ -346,11 +362,13 @@ private slots:
         QCOMPARE(p.control<QLabel>("Label14")->text(), QStringLiteral("1 mEq = "));
         QCOMPARE(p.control<DBText>("DBText2")->text(), QStringLiteral("g"));
         QTRY_VERIFY(value->hasFocus());
+        QCOMPARE(value->text(), QStringLiteral("0,084"));
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
         QVERIFY(p.control<DBEdit>("DBEdit2")->isEnabled()); // edit mode
         // while the focus is in the panel "&Fechar" does not answer Esc
         QVERIFY(!p.form->cancelButton());
 
+        value->selectAll();
         QTest::keyClicks(value, QStringLiteral("3,25"));
         if (key == QLatin1String("Enter"))
             QTest::keyClick(value, Qt::Key_Return);
@@ -358,7 +376,6 @@ private slots:
             QTest::keyClick(value, Qt::Key_Escape);
         if (!key.isEmpty()) {
             QTRY_VERIFY(ok->hasFocus());
-            QVERIFY(p.form->isVisible());
             QVERIFY(!p.form->cancelButton());
             QTest::keyClick(ok, Qt::Key_Escape); // the window stays open
             QVERIFY(p.form->isVisible());
@@ -372,8 +389,8 @@ private slots:
         QCOMPARE(p.db.scalar(QStringLiteral("select cast(MEQ as varchar(30)) from COMPONEN where CODIGO = ?"),
                              {code})
                      .toString(),
-                 stored.isEmpty() ? QString() : stored + QStringLiteral("000000"));
-        QCOMPARE(value->text(), editing ? QStringLiteral("3,25") : stored.isEmpty() ? QString() : "3,25");
+                 stored);
+        QCOMPARE(value->text(), shown);
         QVERIFY(p.boxes.shown().isEmpty());
 
         // with no panel open Esc closes the window
@@ -455,8 +472,9 @@ private slots:
         QVERIFY(p.control<DBEdit>("DBEdit2")->isEnabled()); // edit mode, as the lookup leaves it
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
 
-        // the next opening starts without the code button again
+        // the next opening moves to the name again and starts without the code button
         openDcbLookup(p);
+        QCOMPARE(p.dm2->DCB->fieldByName(QStringLiteral("DESCRICAO")).asString(), nearest);
         QVERIFY(!use->isEnabled());
         QVERIFY(p.boxes.shown().isEmpty());
     }
