@@ -580,6 +580,22 @@ private slots:
         QVERIFY(p.dm2->DCB->locate(QStringLiteral("DCB"), dcbCode));
         QCOMPARE(p.dm2->DCB->fieldByName(QStringLiteral("GRUPO")).asString(), QStringLiteral("Hormonio"));
     }
+
+    void emptyReferenceCopiesNothing()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.db.execute(QStringLiteral("delete from DCB"));
+        const QString code = select(p, QStringLiteral("Cafeina"));
+        openDcbLookup(p);
+        QTest::keyClick(p.control<QLineEdit>("EditDescr"), Qt::Key_Return);
+        QTRY_VERIFY(p.control<QPushButton>("BitBtn4")->isEnabled());
+        QTest::mouseClick(p.control<QPushButton>("BitBtn4"), Qt::LeftButton);
+        QVERIFY(!p.control<QFrame>("PainelDCB")->isVisible());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("DCB")).asString(), QStringLiteral("01542"));
+        QCOMPARE(column(p.db, "DCB", code), QStringLiteral("01542"));
+        QVERIFY(p.boxes.shown().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestRecordPanels)
