@@ -7,6 +7,7 @@
 #include "dbcontrols/DBGrid.h"
 #include "platform/MessageBoxes.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,10 @@ DcbLookupPanel::DcbLookupPanel(SidePanelHost& host, QWidget* parent)
     m_grid->addColumn(QStringLiteral("DOSEMAX"), QStringLiteral("Dose Máx."), 62, Qt::AlignRight);
     m_grid->addColumn(QStringLiteral("FC"), QStringLiteral("Fat. Corr."), 56, Qt::AlignRight);
     m_grid->setDataSource(host.dm2().DS_DCB);
+    // The titles fit the narrow dose columns.
+    QFont titles = m_grid->horizontalHeader()->font();
+    titles.setPointSizeF(titles.pointSizeF() * 0.9);
+    m_grid->horizontalHeader()->setFont(titles);
     m_grid->keyPressHook = [this](QKeyEvent* key) { return recomeca(key); };
 
     m_use = new QPushButton(QStringLiteral("Usar Código &DCB"), this);
