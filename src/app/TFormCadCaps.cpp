@@ -9,6 +9,10 @@
 #include "registry/PriceRecalculationPanel.h"
 #include "registry/RegistryPanel.h"
 #include "registry/SearchBoxPanel.h"
+#include "sideregisters/DcbLookupPanel.h"
+#include "sideregisters/ExcipientPanel.h"
+#include "sideregisters/MilliequivalentPanel.h"
+#include "sideregisters/TechnicalSheetPanel.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -62,12 +66,17 @@ void TFormCadCaps::createPanels()
 {
     auto* recalculation = new PriceRecalculationPanel(*this, m_registry);
     auto* minimum = new MinimumMultiplierPanel(*this, *recalculation, m_registry);
+    auto* dcb = new DcbLookupPanel(*this, m_registry);
     // The panels over the registry screen and the side button that opens
     // each. A new panel is created here and gets its line.
     m_panels = {
         {new SearchBoxPanel(*this, m_registry), nullptr}, // opened by the search
         {recalculation, nullptr},                         // the price menu
         {minimum, nullptr},                               // the price menu
+        {new ExcipientPanel(*this, m_registry), "BotExcipienteUsado"},
+        {new TechnicalSheetPanel(*this, m_registry), "BotFichaTec"},
+        {new MilliequivalentPanel(*this, m_registry), "BotmEq"},
+        {dcb, nullptr}, // the double click on the description's label
     };
     for (const PanelEntry& entry : m_panels) {
         if (!entry.button)
@@ -79,6 +88,7 @@ void TFormCadCaps::createPanels()
     connect(m_registry, &RegistryPanel::minimumMultiplierRequested, minimum, &SidePanel::open);
     connect(m_registry, &RegistryPanel::recalculateAllRequested, recalculation,
             [recalculation] { Guarded([recalculation] { recalculation->recalculaTodos(); }); });
+    connect(m_registry, &RegistryPanel::dcbLookupRequested, dcb, [dcb] { Guarded([dcb] { dcb->abre(); }); });
 }
 
 void TFormCadCaps::FormCreate()

@@ -187,8 +187,9 @@ void RegistryPanel::createFields()
     // How some fields look and behave beyond the table.
     auto* description = field<DBEdit>(QStringLiteral("DBEdit1"));
     setBold(description);
-    findChild<QLabel*>(QStringLiteral("Label2"))
-        ->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
+    auto* descriptionLabel = findChild<QLabel*>(QStringLiteral("Label2"));
+    descriptionLabel->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
+    descriptionLabel->installEventFilter(this);
     auto* code = field<DBEdit>(QStringLiteral("DBEdit50"));
     code->setReadOnly(true);
     code->setFont(description->font());
@@ -409,4 +410,15 @@ void RegistryPanel::mouseDoubleClickEvent(QMouseEvent* event)
     else if (m_colour == WindowsColour::White)
         next = WindowsColour::GreyBlue;
     setColour(next);
+}
+
+bool RegistryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched == findChild<QLabel*>(QStringLiteral("Label2"))) {
+        emit dcbLookupRequested();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -63,9 +63,12 @@ signals:
     // The price menu.
     void minimumMultiplierRequested();
     void recalculateAllRequested();
+    // The double click on the description's label: the DCB reference.
+    void dcbLookupRequested();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createFields();

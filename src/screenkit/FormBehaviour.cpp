@@ -38,6 +38,10 @@ void FormBehaviour::watch(QWidget* control)
     // A combo box's line edit gets the keys first; it stands for its combo.
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);
+    // A scroll area's viewport gets the mouse, right clicks included; it
+    // stands for its area.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+        area->viewport()->installEventFilter(this);
 }
 
 QWidget* FormBehaviour::controlOf(QObject* watched) const

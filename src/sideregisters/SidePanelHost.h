@@ -3,6 +3,7 @@
 #include "screenkit/HelpHost.h"
 
 class MaterialRules;
+class MaterialScreen;
 class QAbstractButton;
 class TDM;
 class TDM2;
@@ -23,4 +24,7 @@ public:
     virtual TDM& dm() = 0;
     virtual TDM2& dm2() = 0;
     virtual MaterialRules& materialRules() = 0;
+    // The registry screen as the record rules see it: its browse and edit
+    // modes, the description editor.
+    virtual MaterialScreen& materialScreen() = 0;
 };

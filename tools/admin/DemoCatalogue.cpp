@@ -313,6 +313,18 @@ end)"),
 
     for (const char* ddl : {"drop table DEMO_BASE", "drop table DEMO_VARIANTE"})
         c.execute(QString::fromLatin1(ddl));
+
+    // The electrolytes' milliequivalent (grams of the material in one mEq)
+    // and the usual excipients of some solid materials, by dosage band.
+    const std::pair<const char*, double> milliequivalents[] = {
+        {"Bicarbonato de sodio", 0.084}, {"Carbonato de calcio", 0.05}, {"Citrato de magnesio", 0.0752}};
+    for (const auto& [nome, meq] : milliequivalents)
+        c.execute(QStringLiteral("update COMPONEN set MEQ = ? where COMPONENTE starting with ?"),
+                  {meq, u(nome)});
+    c.execute(
+        QStringLiteral("update COMPONEN set EXCIPIENTE = ?, EXCIPIENTE2 = ?, EXCIPIENTE3 = ? "
+                       "where GRUPO = 'MP' and GRUPOS = 'Solido' and mod(cast(CODIGO as integer), 7) = 1"),
+        {u("Amido de milho"), u("Celulose microcristalina"), u("Celulose microcristalina")});
 }
 
 } // namespace DemoCatalogue
