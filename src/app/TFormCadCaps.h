@@ -55,6 +55,7 @@ public:
     TDM& dm() override { return *m_dm; }
     TDM2& dm2() override { return *m_dm2; }
     MaterialRules& materialRules() override { return *m_rules; }
+    void setNavigatorEnabled(bool enabled) override;
 
     // MaterialScreen
     void ModoConsulta() override;

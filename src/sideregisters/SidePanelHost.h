@@ -9,7 +9,8 @@ class TDM2;
 
 // What a side panel may ask of the main window, and all it may ask: the
 // side-register buttons, the window's Esc button, the help subject and the
-// manual (HelpHost), and the current material with its data modules.
+// manual (HelpHost), the current material with its data modules, and the
+// registry screen's modes.
 class SidePanelHost : public HelpHost {
 public:
     // BloqueiaBotoes / LiberaBotoes: disable / enable the eleven side-register buttons.
@@ -23,4 +24,9 @@ public:
     virtual TDM& dm() = 0;
     virtual TDM2& dm2() = 0;
     virtual MaterialRules& materialRules() = 0;
+    // The registry screen under the panels: its browse mode (ModoConsulta),
+    // its navigator and its description editor.
+    virtual void ModoConsulta() = 0;
+    virtual void setNavigatorEnabled(bool enabled) = 0;
+    virtual void focusDescription() = 0;
 };
