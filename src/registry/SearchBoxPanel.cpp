@@ -172,7 +172,8 @@ void SearchBoxPanel::PesquisaPorNome()
     names->setCommandText(materialsSql(byName.sql), byName.params);
     names->open();
     if (names->recordCount() == 1) {
-        jumpTo(names->fieldByName(QStringLiteral("CODIGO")).asString());
+        jumpTo(names->fieldByName(QStringLiteral("CODIGO")).asString(),
+               names->fieldByName(QStringLiteral("COMPONENTE")).asString());
         return;
     }
     if (names->recordCount() > 1) {
@@ -186,7 +187,7 @@ void SearchBoxPanel::PesquisaPorNome()
     synonyms->setCommandText(synonymsSql(bySynonym.sql), bySynonym.params);
     synonyms->open();
     if (synonyms->recordCount() == 1) {
-        jumpTo(synonyms->fieldByName(QStringLiteral("CODIGO")).asString());
+        jumpTo(synonyms->fieldByName(QStringLiteral("CODIGO")).asString(), QString());
         return;
     }
     if (synonyms->recordCount() > 1) {
@@ -199,12 +200,26 @@ void SearchBoxPanel::PesquisaPorNome()
     host().LiberaBotoes();
 }
 
-void SearchBoxPanel::jumpTo(const QString& code)
+void SearchBoxPanel::jumpTo(const QString& code, const QString& name)
 {
-    // A code the list does not hold leaves the current material as it is.
-    host().dm().Componentes->locate(QStringLiteral("CODIGO"), code);
+    showMaterial(code, name);
     finish();
     close();
+}
+
+void SearchBoxPanel::showMaterial(const QString& code, const QString& name)
+{
+    // Locate by the code, found among the rows of its name: the list is in
+    // name order, so a large register is not walked row by row. A synonym
+    // names its material by code alone: the name is read first. A code the
+    // list does not hold leaves the current material as it is.
+    TDM& dm = host().dm();
+    QString ordered = name;
+    if (ordered.isEmpty())
+        ordered =
+            dm.sqlcon1->scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code})
+                .toString();
+    dm.Componentes->locateInOrder(ordered, QStringLiteral("CODIGO"), code);
 }
 
 void SearchBoxPanel::offer(MaterialChooser& list, bool names)
@@ -214,10 +229,9 @@ void SearchBoxPanel::offer(MaterialChooser& list, bool names)
     // registry is entered and left on the way.
     list.offer(
         [this, names](const MaterialChooser::Material& m) {
-            ClientDataSet* materials = host().dm().Componentes;
-            materials->locate(QStringLiteral("CODIGO"), m.codigo);
+            showMaterial(m.codigo, m.componente);
             if (names)
-                materials->cancel(); // a pending edit of the registry row goes
+                host().dm().Componentes->cancel(); // a pending edit of the registry row goes
             finish();
         },
         [this] { finish(); });

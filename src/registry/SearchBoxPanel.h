@@ -48,7 +48,9 @@ protected:
 private:
     void NomeComponenteKeyPress(int key);
     // One hit: the material with this code becomes current.
-    void jumpTo(const QString& code);
+    void jumpTo(const QString& code, const QString& name);
+    // Makes the material current, found by its name in the list's order.
+    void showMaterial(const QString& code, const QString& name);
     // Several: the list opens; the box gives Esc back first, so the list
     // returns it to "&Fechar" when it closes.
     void offer(MaterialChooser& list, bool names);

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/DataModules.h"
 #include "data/SqlConnection.h"
 #include "registry/NameSearch.h"
 
@@ -63,6 +64,58 @@ private slots:
         QCOMPARE(names(db, c.sql, c.params), expected);
         if (text == QLatin1String("Acido "))
             QVERIFY(!expected.contains(QStringLiteral("Acidox")));
+    }
+
+    // The search makes the material found current by its code among the
+    // rows of its name: the same row as a locate on the code.
+    void locateInOrderFindsWhatLocateFinds_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name"); // the name given to find it by
+        QTest::addColumn<bool>("found");
+        QTest::newRow("first row") << "000001"
+                                   << "Acido acetilsalicilico" << true;
+        QTest::newRow("last row") << "000060"
+                                  << "" << true;
+        QTest::newRow("one of two rows of one name") << "T2"
+                                                     << "Dupla" << true;
+        QTest::newRow("a wrong name: found all the same") << "000005"
+                                                          << "Zzz" << true;
+        QTest::newRow("no such code") << "X1"
+                                      << "Acido folico" << false;
+    }
+    void locateInOrderFindsWhatLocateFinds()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        TestDatabase db;
+        for (const char* c : {"T1", "T2"})
+            db.execute(
+                QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, 'Dupla', 'MP')"),
+                {QString::fromLatin1(c)});
+        TDM dm(TestDatabase::serverAddress());
+        ClientDataSet* list = dm.Componentes;
+        list->open();
+        if (name.isEmpty()) {
+            list->last();
+            name = list->fieldByName(QStringLiteral("COMPONENTE")).asString();
+            code = list->fieldByName(QStringLiteral("CODIGO")).asString();
+        }
+        list->moveTo(10);
+        const QString before = list->fieldByName(QStringLiteral("CODIGO")).asString();
+        int scrolls = 0;
+        list->afterScroll = [&](ClientDataSet&) { ++scrolls; };
+
+        QCOMPARE(list->locateInOrder(name, QStringLiteral("CODIGO"), code), found);
+        QCOMPARE(list->fieldByName(QStringLiteral("CODIGO")).asString(), found ? code : before);
+        QCOMPARE(scrolls, found ? 1 : 0);
+        if (found) {
+            const int row = list->recNo();
+            list->moveTo(10);
+            QVERIFY(list->locate(QStringLiteral("CODIGO"), code));
+            QCOMPARE(list->recNo(), row);
+        }
     }
 };
 
