@@ -123,6 +123,10 @@ void DescriptionRules::fillDcbCode()
         return;
     const QString description = materials->fieldByName(QStringLiteral("COMPONENTE")).asString();
     ClientDataSet* dcb = m_register.dm2->DCB;
+    // The reference gets its standing text back, and its rows when a panel
+    // had them open; reopening a closed reference on every leave would read
+    // the whole list for nothing.
+    const bool wasOpen = dcb->active();
     const auto standing = [dcb] {
         dcb->close();
         dcb->setCommandText(TDM2::DcbSql);
@@ -144,5 +148,6 @@ void DescriptionRules::fillDcbCode()
         throw;
     }
     standing();
-    dcb->open();
+    if (wasOpen)
+        dcb->open();
 }

@@ -7,8 +7,7 @@
 namespace {
 
 // Every table that keeps a material's name as text, with the insert of one
-// row that names `?` (and, for the lists keyed by a material's code, whose
-// material is another one).
+// row that names `?`, numbered {id} (in the lists of a material, of {material}).
 struct NamedRow {
     const char* table;
     const char* column;
@@ -16,39 +15,45 @@ struct NamedRow {
 };
 
 const NamedRow kNamedRows[] = {
-    {"CONDESP", "SUBSTANCIA", "insert into CONDESP (ID, SUBSTANCIA, CONDICAO) values (%1, ?, 'Refrigerar')"},
-    {"DCB", "DESCRICAO", "insert into DCB (DCB, DESCRICAO) values ('9%1', ?)"},
-    {"EXCIPCOR", "EXCIPIENTECORR", "insert into EXCIPCOR (ID, EXCIPIENTECORR, COR) values (%1, ?, 'Azul')"},
+    {"CONDESP", "SUBSTANCIA",
+     "insert into CONDESP (ID, SUBSTANCIA, CONDICAO) values ({id}, ?, 'Refrigerar')"},
+    {"DCB", "DESCRICAO", "insert into DCB (DCB, DESCRICAO) values ('9{id}', ?)"},
+    {"EXCIPCOR", "EXCIPIENTECORR", "insert into EXCIPCOR (ID, EXCIPIENTECORR, COR) values ({id}, ?, 'Azul')"},
     {"EXCIPIEN", "EXCIPIENTE",
-     "insert into EXCIPIEN (ID, EXCIPIENTE, FORMAFARMACEUTICA) values (%1, ?, 'Creme')"},
-    {"HCH", "COMPONENTE", "insert into HCH (ID, COMPONENTE, POTENCIA) values (%1, ?, '6CH')"},
-    {"HDH", "COMPONENTE", "insert into HDH (ID, COMPONENTE, POTENCIA) values (%1, ?, '6DH')"},
-    {"HLM", "COMPONENTE", "insert into HLM (ID, COMPONENTE, POTENCIA) values (%1, ?, 'LM1')"},
-    {"HFC", "COMPONENTE", "insert into HFC (ID, COMPONENTE, POTENCIA) values (%1, ?, 'FC30')"},
+     "insert into EXCIPIEN (ID, EXCIPIENTE, FORMAFARMACEUTICA) values ({id}, ?, 'Creme')"},
+    {"HCH", "COMPONENTE", "insert into HCH (ID, COMPONENTE, POTENCIA) values ({id}, ?, '6CH')"},
+    {"HDH", "COMPONENTE", "insert into HDH (ID, COMPONENTE, POTENCIA) values ({id}, ?, '6DH')"},
+    {"HLM", "COMPONENTE", "insert into HLM (ID, COMPONENTE, POTENCIA) values ({id}, ?, 'LM1')"},
+    {"HFC", "COMPONENTE", "insert into HFC (ID, COMPONENTE, POTENCIA) values ({id}, ?, 'FC30')"},
     {"MOVEST", "DESCRICAO",
-     "insert into MOVEST (ID, DATA, DESCRICAO, QUANTIDADE) values (%1, current_date, ?, 5)"},
-    {"ESTLOTE", "DESCRICAO", "insert into ESTLOTE (ID, DESCRICAO, LOTE, QUANTIDADE) values (%1, ?, 'L1', 5)"},
+     "insert into MOVEST (ID, DATA, DESCRICAO, QUANTIDADE) values ({id}, current_date, ?, 5)"},
+    {"ESTLOTE", "DESCRICAO",
+     "insert into ESTLOTE (ID, DESCRICAO, LOTE, QUANTIDADE) values ({id}, ?, 'L1', 5)"},
     {"COMPFORM", "COMPONENTE",
-     "insert into COMPFORM (ID, FORMULA, COMPONENTE, QUANTIDADE) values (%1, 'Creme base', ?, 5)"},
+     "insert into COMPFORM (ID, FORMULA, COMPONENTE, QUANTIDADE) values ({id}, 'Creme base', ?, 5)"},
     {"COMPRAS", "COMPONENTE",
-     "insert into COMPRAS (ID, NOTAFISCAL, COMPONENTE, QUANTIDADE) values (%1, '1', ?, 5)"},
+     "insert into COMPRAS (ID, NOTAFISCAL, COMPONENTE, QUANTIDADE) values ({id}, '1', ?, 5)"},
     {"COMPEDID", "COMPONENTE",
-     "insert into COMPEDID (ID, PEDIDO, COMPONENTE, QUANTIDADE) values (%1, 7, ?, 5)"},
-    {"INCOMPAT", "SUBSTANCIA", "insert into INCOMPAT (SUBSTANCIA, CODIGO) values (?, '0%1')"},
-    {"ITENS", "DESCRICAO", "insert into ITENS (ID, DESCRICAO, QUANTIDADE) values (%1, ?, 5)"},
+     "insert into COMPEDID (ID, PEDIDO, COMPONENTE, QUANTIDADE) values ({id}, 7, ?, 5)"},
+    {"INCOMPAT", "SUBSTANCIA", "insert into INCOMPAT (SUBSTANCIA, CODIGO) values (?, '{material}')"},
+    {"ITENS", "DESCRICAO", "insert into ITENS (ID, DESCRICAO, QUANTIDADE) values ({id}, ?, 5)"},
     {"ITENSASS", "SUBSTANCIA",
-     "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE) values (?, '0%1', 1)"},
+     "insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE) values (?, '{material}', 1)"},
     {"PERDAS", "COMPONENTE",
-     "insert into PERDAS (ID, DATA, COMPONENTE, QUANTIDADE) values (%1, current_date, ?, 5)"},
-    {"SINONIMO", "APELIDO", "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, '0%1', 'MP')"},
+     "insert into PERDAS (ID, DATA, COMPONENTE, QUANTIDADE) values ({id}, current_date, ?, 5)"},
+    {"SINONIMO", "APELIDO", "insert into SINONIMO (APELIDO, CODIGO, GRUPO) values (?, '{material}', 'MP')"},
 };
 
-// Rows naming `name` in every table, numbered from `id` (the code-keyed
-// lists get materials 0<id>, not the one renamed).
-void nameEverywhere(TestDatabase& db, const QString& name, int id)
+// Rows naming `name` in every table, numbered `id`; in the lists of a
+// material (synonyms, incompatibilities, associated items) they belong to
+// `material`, another material than the one renamed.
+void nameEverywhere(TestDatabase& db, const QString& name, int id, const QString& material)
 {
     for (const NamedRow& r : kNamedRows)
-        db.execute(QString::fromLatin1(r.insert).arg(id), {name});
+        db.execute(QString::fromLatin1(r.insert)
+                       .replace(QLatin1String("{id}"), QString::number(id))
+                       .replace(QLatin1String("{material}"), material),
+                   {name});
 }
 
 // How many rows of each table name `name`.
@@ -99,8 +104,8 @@ class TestRenaming : public QObject {
                 QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, PRECOR) values (?, ?, "
                                "'MP', 1)"),
                 {materialCode, name});
-        nameEverywhere(p.db, name, 900001);
-        nameEverywhere(p.db, QStringLiteral("Outro nome"), 900002);
+        nameEverywhere(p.db, name, 900001, QStringLiteral("000010"));
+        nameEverywhere(p.db, QStringLiteral("Outro nome"), 900002, QStringLiteral("000011"));
     }
 
 private slots:
@@ -427,9 +432,17 @@ private slots:
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         // the reference is back to its whole list
         QCOMPARE(p.dm2->DCB->commandText(), TDM2::DcbSql);
-        QVERIFY(p.dm2->DCB->active());
-        QVERIFY(p.dm2->DCB->recordCount() > 1);
+        QVERIFY(!p.dm2->DCB->active());
         QVERIFY(p.boxes.shown().isEmpty());
+
+        // a reference open on screen comes back whole
+        p.dm2->DCB->open();
+        description->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(description->hasFocus());
+        QTest::keyClick(description, Qt::Key_Tab);
+        QCOMPARE(p.dm2->DCB->commandText(), TDM2::DcbSql);
+        QVERIFY(p.dm2->DCB->active());
+        QCOMPARE(p.dm2->DCB->recordCount(), p.db.scalar(QStringLiteral("select count(*) from DCB")).toInt());
     }
 };
 
