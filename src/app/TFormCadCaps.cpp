@@ -1,13 +1,16 @@
 #include "TFormCadCaps.h"
 
 #include "data/DataModules.h"
+#include "dbcontrols/DBEdit.h"
 #include "manual/TForm2.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OperatingSystem.h"
 #include "platform/WindowsColour.h"
+#include "registry/MaterialTablePanel.h"
 #include "registry/MinimumMultiplierPanel.h"
 #include "registry/PriceRecalculationPanel.h"
 #include "registry/RegistryPanel.h"
+#include "registry/RenamingPanel.h"
 #include "registry/SearchBoxPanel.h"
 #include "sideregisters/DcbLookupPanel.h"
 #include "sideregisters/ExcipientPanel.h"
@@ -67,16 +70,26 @@ void TFormCadCaps::createPanels()
     auto* recalculation = new PriceRecalculationPanel(*this, m_registry);
     auto* minimum = new MinimumMultiplierPanel(*this, *recalculation, m_registry);
     auto* dcb = new DcbLookupPanel(*this, m_registry);
+    auto* materialList = new MaterialChooser(*this, SearchBoxPanel::materialList(), m_registry);
+    auto* synonymList = new MaterialChooser(*this, SearchBoxPanel::synonymList(), m_registry);
     // The panels over the registry screen and the side button that opens
     // each. A new panel is created here and gets its line.
     m_panels = {
-        {new SearchBoxPanel(*this, m_registry), nullptr}, // opened by the search
-        {recalculation, nullptr},                         // the price menu
-        {minimum, nullptr},                               // the price menu
+        {new SearchBoxPanel(*this, *materialList, *synonymList, m_registry), "BotPesqcomp"},
+        {recalculation, nullptr}, // the price menu
+        {minimum, nullptr},       // the price menu
         {new ExcipientPanel(*this, m_registry), "BotExcipienteUsado"},
         {new TechnicalSheetPanel(*this, m_registry), "BotFichaTec"},
         {new MilliequivalentPanel(*this, m_registry), "BotmEq"},
-        {dcb, nullptr}, // the double click on the description's label
+        {dcb, nullptr},          // the double click on the description's label
+        {materialList, nullptr}, // the search's results
+        {synonymList, nullptr},  // the search's results
+        {new MaterialTablePanel(*this, m_registry), "botgradecomp"},
+        // the padlock beside the description
+        {new RenamingPanel(*this, *m_registry->field<DBEdit>(QStringLiteral("DBEdit1")),
+                           *m_registry->sideButton(QStringLiteral("BotCadFechado")),
+                           *m_registry->sideButton(QStringLiteral("BotCadAberto")), m_registry),
+         nullptr},
     };
     for (const PanelEntry& entry : m_panels) {
         if (!entry.button)
@@ -122,6 +135,7 @@ void TFormCadCaps::setDataModules(TDM* dm, TDM2* dm2)
     m_registry->bind(*dm, m_session);
     m_login->bind(*dm);
     m_rules = new MaterialRules(*dm, *this, this);
+    m_registry->bindRecordRules(*dm, *dm2, *m_rules);
     createPanels();
 }
 
@@ -177,6 +191,11 @@ void TFormCadCaps::BloqueiaBotoes()
 void TFormCadCaps::LiberaBotoes()
 {
     m_registry->LiberaBotoes();
+}
+
+void TFormCadCaps::setNavigatorEnabled(bool enabled)
+{
+    m_registry->setNavigatorEnabled(enabled);
 }
 
 void TFormCadCaps::ModoConsulta()

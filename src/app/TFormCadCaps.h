@@ -56,6 +56,7 @@ public:
     TDM2& dm2() override { return *m_dm2; }
     MaterialRules& materialRules() override { return *m_rules; }
     MaterialScreen& materialScreen() override { return *this; }
+    void setNavigatorEnabled(bool enabled) override;
 
     // MaterialScreen
     void ModoConsulta() override;

@@ -94,6 +94,12 @@ public:
     void refresh();
 
     bool locate(const QString& column, const QVariant& value);
+    // Locate helped by the order of the rows: `orderValue` is the value the
+    // row holds in the first ORDER BY column, and the rows holding it are
+    // found by bisection instead of a walk over the list. When none of them
+    // holds `value` (rows out of order, a changed value) it is a plain
+    // locate. On a column of unique values the row found is locate's.
+    bool locateInOrder(const QVariant& orderValue, const QString& column, const QVariant& value);
     // On the first ORDER BY column of the command text.
     bool findKey(const QVariant& value);
     void findNearest(const QVariant& value);

@@ -53,6 +53,19 @@ int ClientDataSet::compareToColumn(int row, int column, const QVariant& value) c
 
 int ClientDataSet::scan(int column, const QVariant& value, Match match) const
 {
+    if (match == Match::Equal && m_layout->column(column).kind == ColumnKind::Text && value.isValid() &&
+        !value.isNull()) {
+        // Equal texts have equal UTF-8 forms: a locate over the whole
+        // register decodes no row's text.
+        const QByteArray sought = value.toString().toUtf8();
+        for (int i = 0; i < int(m_rows.size()); ++i) {
+            const bool pending = i == m_current && isEditing();
+            if (pending ? compareToColumn(i, column, value) == 0
+                        : m_rows[size_t(i)].row.textEquals(*m_layout, column, sought))
+                return i;
+        }
+        return -1;
+    }
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const int order = compareToColumn(i, column, value);
         if (order == 0 || (order > 0 && match == Match::EqualOrAfter))
@@ -85,6 +98,34 @@ bool ClientDataSet::locate(const QString& column, const QVariant& value)
     const int c = m_layout->indexOf(column);
     if (c < 0)
         throw DataSetError(QStringLiteral("Field '%1' not found").arg(column));
+    return seek(c, value);
+}
+
+bool ClientDataSet::locateInOrder(const QVariant& orderValue, const QString& column, const QVariant& value)
+{
+    requireActive();
+    checkBrowseMode();
+    const int c = m_layout->indexOf(column);
+    if (c < 0)
+        throw DataSetError(QStringLiteral("Field '%1' not found").arg(column));
+    const int order = m_layout->indexOf(SelectText::parse(commandText()).orderBy);
+    if (order >= 0) {
+        int low = 0;
+        int high = int(m_rows.size());
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (compareToColumn(middle, order, orderValue) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        for (int i = low; i < int(m_rows.size()) && compareToColumn(i, order, orderValue) == 0; ++i) {
+            if (compareToColumn(i, c, value) == 0) {
+                goTo(i);
+                return true;
+            }
+        }
+    }
     return seek(c, value);
 }
 

@@ -242,6 +242,16 @@ QVariant Row::value(const RowLayout& layout, int column) const
     return QString::fromUtf8(p, int(end - begin));
 }
 
+bool Row::textEquals(const RowLayout& layout, int column, QByteArrayView utf8) const
+{
+    if (!layout.isVariable(column) || isNull(layout, column) || isDeferred(layout, column))
+        return false;
+    const int slot = layout.variableSlot(column);
+    const quint32 begin = readOffset(m_data, layout, slot);
+    const quint32 end = readOffset(m_data, layout, slot + 1);
+    return QByteArrayView(m_data.constData() + textStart(layout) + begin, qsizetype(end - begin)) == utf8;
+}
+
 void Row::setValue(const RowLayout& layout, int column, const QVariant& value)
 {
     if (m_data.isEmpty())

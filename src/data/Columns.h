@@ -64,6 +64,9 @@ public:
     void setDeferred(const RowLayout& layout, int column);
 
     bool sameValue(const RowLayout& layout, int column, const Row& other) const;
+    // The column holds text whose UTF-8 form is `utf8` (never true for null
+    // or a blob not fetched yet); nothing is decoded.
+    bool textEquals(const RowLayout& layout, int column, QByteArrayView utf8) const;
     const QByteArray& data() const { return m_data; }
 
 private:

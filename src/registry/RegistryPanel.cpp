@@ -247,7 +247,10 @@ void RegistryPanel::createButtons()
     // The renaming buttons share one place: the closed one shows.
     auto* closed = makeButton(this, "BotCadFechado", QStringLiteral("\u270E"), QRect(20, 77, 23, 22), false);
     closed->setToolTip(QStringLiteral("Clique aqui para alterar a descrição do componente"));
-    makeButton(this, "BotCadAberto", QStringLiteral("\u2714"), QRect(20, 77, 23, 22), false)->hide();
+    auto* open = makeButton(this, "BotCadAberto", QStringLiteral("\u2714"), QRect(20, 77, 23, 22), false);
+    open->hide();
+    for (QPushButton* b : {closed, open})
+        m_buttons.insert(b->objectName(), b);
 }
 
 QLabel* RegistryPanel::label(const QString& text, const QRect& geometry, const char* name)
@@ -329,6 +332,17 @@ void RegistryPanel::setMode(bool editing)
         w->setEnabled(editing);
     for (QPushButton* b : m_browseOnly)
         b->setEnabled(!editing);
+}
+
+void RegistryPanel::bindRecordRules(TDM& dm, TDM2& dm2, const MaterialRules& rules)
+{
+    m_description->bindRegister(dm, dm2, rules, *field<DBEdit>(QStringLiteral("DBEdit50")),
+                                *field<DBEdit>(QStringLiteral("DBEdit8")));
+}
+
+void RegistryPanel::setNavigatorEnabled(bool enabled)
+{
+    field(QStringLiteral("DBNavigator1"))->setEnabled(enabled);
 }
 
 void RegistryPanel::setLoginPending(bool pending)

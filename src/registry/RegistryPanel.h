@@ -6,6 +6,7 @@
 class DescriptionRules;
 class FormBehaviour;
 class HelpHost;
+class MaterialRules;
 class PriceRules;
 class QLabel;
 class QMenu;
@@ -25,6 +26,8 @@ public:
 
     // Binds the fields to the raw-material list and attaches the price rules.
     void bind(TDM& dm, const Session& session);
+    // Gives the description's leave rules the register they work on.
+    void bindRecordRules(TDM& dm, TDM2& dm2, const MaterialRules& rules);
 
     // BloqueiaBotoes / LiberaBotoes: the eleven side-register buttons.
     void BloqueiaBotoes();
@@ -34,6 +37,7 @@ public:
     void ModoEdicao();
     // While the login is pending the navigator and the description are off.
     void setLoginPending(bool pending);
+    void setNavigatorEnabled(bool enabled);
 
     // Texts the description and code editors show right now.
     QString descriptionText() const;

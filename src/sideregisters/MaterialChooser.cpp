@@ -11,10 +11,10 @@
 #include <QPushButton>
 
 MaterialChooser::MaterialChooser(SidePanelHost& host, const Layout& layout, QWidget* parent)
-    : SidePanel(host, layout.panel, layout.bounds, parent)
+    : SidePanel(host, layout.panel, layout.bounds, parent), m_list(layout.list), m_keepsRows(layout.keepsRows)
 {
     const int w = layout.bounds.width(), h = layout.bounds.height();
-    auto* title = new QLabel(QStringLiteral("Opções mais próximas"), this);
+    auto* title = new QLabel(layout.titleText, this);
     title->setObjectName(layout.title);
     title->setGeometry(2, 2, w - 4, 26);
     title->setAlignment(Qt::AlignCenter);
@@ -28,7 +28,7 @@ MaterialChooser::MaterialChooser(SidePanelHost& host, const Layout& layout, QWid
         m_grid->addColumn(c.field, c.title, c.width);
     m_grid->setRowSelect(true);
     m_grid->setReadOnly(true);
-    m_grid->setDataSource(host.dm().DS_CompNome);
+    m_grid->setDataSource(m_list == Layout::List::Synonyms ? host.dm().DS_SinoNome : host.dm().DS_CompNome);
     m_grid->installEventFilter(this);
 
     auto* hint = new QLabel(layout.labelText, this);
@@ -65,23 +65,44 @@ void MaterialChooser::choose(const QString& selection, const QString& name,
     names->setCommandText(selection);
     names->open();
     names->findNearest(name);
+    openFocused();
+}
+
+void MaterialChooser::offer(std::function<void(const Material&)> chosen, std::function<void()> abandoned)
+{
+    m_chosen = std::move(chosen);
+    m_abandoned = std::move(abandoned);
+    openFocused();
+}
+
+void MaterialChooser::openFocused()
+{
     open();
     m_grid->setFocus(Qt::OtherFocusReason);
     m_grid->setCurrentColumn(0);
 }
 
+ClientDataSet* MaterialChooser::rows() const
+{
+    return m_list == Layout::List::Synonyms ? host().dm().SinoNome : host().dm().CompNome;
+}
+
 void MaterialChooser::accept()
 {
-    ClientDataSet* names = host().dm().CompNome;
-    if (!names->active() || names->isEmpty()) {
+    ClientDataSet* list = rows();
+    if (!list->active() || list->isEmpty()) {
         abandon(); // nothing to choose
         return;
     }
+    const auto text = [list](const char* column) {
+        const QString name = QString::fromLatin1(column);
+        return list->hasField(name) ? list->fieldByName(name).asString() : QString();
+    };
     Material m;
-    m.codigo = names->fieldByName(QStringLiteral("CODIGO")).asString();
-    m.componente = names->fieldByName(QStringLiteral("COMPONENTE")).asString();
-    m.grupo = names->fieldByName(QStringLiteral("GRUPO")).asString();
-    m.unid = names->fieldByName(QStringLiteral("UNID")).asString();
+    m.codigo = text("CODIGO");
+    m.componente = text("COMPONENTE");
+    m.grupo = text("GRUPO");
+    m.unid = text("UNID");
     const auto chosen = m_chosen;
     finish();
     if (chosen)
@@ -101,7 +122,8 @@ void MaterialChooser::finish()
     m_chosen = nullptr;
     m_abandoned = nullptr;
     close();
-    host().dm().CompNome->close();
+    if (!m_keepsRows)
+        rows()->close();
 }
 
 bool MaterialChooser::eventFilter(QObject* watched, QEvent* event)

@@ -10,7 +10,8 @@ class TDM2;
 
 // What a side panel may ask of the main window, and all it may ask: the
 // side-register buttons, the window's Esc button, the help subject and the
-// manual (HelpHost), and the current material with its data modules.
+// manual (HelpHost), the current material with its data modules, and the
+// registry screen's modes.
 class SidePanelHost : public HelpHost {
 public:
     // BloqueiaBotoes / LiberaBotoes: disable / enable the eleven side-register buttons.
@@ -27,4 +28,6 @@ public:
     // The registry screen as the record rules see it: its browse and edit
     // modes, the description editor.
     virtual MaterialScreen& materialScreen() = 0;
+    // The registry screen's navigator.
+    virtual void setNavigatorEnabled(bool enabled) = 0;
 };

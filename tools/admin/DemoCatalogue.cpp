@@ -310,6 +310,26 @@ end)"),
     c.execute(QStringLiteral(
         "insert into COMPFORM (ID, FORMULA, COMPONENTE, QUANTIDADE) select first 50 cast(CODIGO as integer), "
         "'Formula ' || CODIGO, COMPONENTE, 10 from COMPONEN where char_length(COMPONENTE) <= 40"));
+    // The first materials stand in every table that keeps names as text, so
+    // renaming one of them in the demo visibly changes rows everywhere.
+    const char* const everywhere[] = {
+        "insert into CONDESP (ID, SUBSTANCIA, CONDICAO) select first 20 cast(CODIGO as integer), COMPONENTE, "
+        "'Armazenar ao abrigo da luz e da umidade' from COMPONEN where GRUPO = 'MP' and "
+        "char_length(COMPONENTE) <= 40 order by CODIGO",
+        "insert into EXCIPCOR (ID, EXCIPIENTECORR, COR) select first 20 cast(CODIGO as integer), COMPONENTE, "
+        "CORCAPSULA from COMPONEN where GRUPO = 'MP' and char_length(COMPONENTE) <= 40 order by CODIGO",
+        "insert into EXCIPIEN (ID, EXCIPIENTE, FORMAFARMACEUTICA) select first 20 cast(CODIGO as integer), "
+        "COMPONENTE, 'Capsula' from COMPONEN where GRUPO = 'MP' and char_length(COMPONENTE) <= 40 order by "
+        "CODIGO",
+        "insert into ITENS (ID, DESCRICAO, QUANTIDADE) select first 200 cast(CODIGO as integer), COMPONENTE, "
+        "mod(cast(CODIGO as integer), 7) + 1 from COMPONEN order by CODIGO",
+        "insert into COMPEDID (ID, PEDIDO, COMPONENTE, QUANTIDADE) select first 100 cast(CODIGO as integer), "
+        "mod(cast(CODIGO as integer), 10) + 1, COMPONENTE, 50 from COMPONEN order by CODIGO",
+        "insert into PERDAS (ID, DATA, COMPONENTE, QUANTIDADE) select first 50 cast(CODIGO as integer), "
+        "current_date - mod(cast(CODIGO as integer), 90), COMPONENTE, 2 from COMPONEN order by CODIGO",
+    };
+    for (const char* sql : everywhere)
+        c.execute(QString::fromLatin1(sql));
 
     for (const char* ddl : {"drop table DEMO_BASE", "drop table DEMO_VARIANTE"})
         c.execute(QString::fromLatin1(ddl));
