@@ -9,6 +9,9 @@
 #include "registry/PriceRecalculationPanel.h"
 #include "registry/RegistryPanel.h"
 #include "registry/SearchBoxPanel.h"
+#include "screenkit/SiblingProgram.h"
+#include "sideregisters/PurchaseHistoryPanel.h"
+#include "sideregisters/QualityTestsPanel.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -62,12 +65,23 @@ void TFormCadCaps::createPanels()
 {
     auto* recalculation = new PriceRecalculationPanel(*this, m_registry);
     auto* minimum = new MinimumMultiplierPanel(*this, *recalculation, m_registry);
+    // The purchase history disables these while it is shown.
+    QList<QPushButton*> purchaseLocks;
+    for (const char* name : {"botgradecomp", "botsinonimos", "BotIncompat", "BitBtnUltimaCompra", "BotItens",
+                             "BotFichaTec", "BotExcipienteUsado", "BotmEq"})
+        purchaseLocks << m_registry->sideButton(QString::fromLatin1(name));
     // The panels over the registry screen and the side button that opens
     // each. A new panel is created here and gets its line.
     m_panels = {
         {new SearchBoxPanel(*this, m_registry), nullptr}, // opened by the search
         {recalculation, nullptr},                         // the price menu
         {minimum, nullptr},                               // the price menu
+        {new PurchaseHistoryPanel(*this, purchaseLocks, m_registry), "BitBtnUltimaCompra"},
+        {new QualityTestsPanel(*this,
+                               findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly),
+                               findChild<QTimer*>(QStringLiteral("Timer3"), Qt::FindDirectChildrenOnly),
+                               m_config.PastaPrograma, m_registry),
+         "BitBtn6"},
     };
     for (const PanelEntry& entry : m_panels) {
         if (!entry.button)
@@ -79,6 +93,13 @@ void TFormCadCaps::createPanels()
     connect(m_registry, &RegistryPanel::minimumMultiplierRequested, minimum, &SidePanel::open);
     connect(m_registry, &RegistryPanel::recalculateAllRequested, recalculation,
             [recalculation] { Guarded([recalculation] { recalculation->recalculaTodos(); }); });
+    // Button1: the chemical-control code tool, started without arguments.
+    connect(m_registry->findChild<QPushButton*>(QStringLiteral("Button1")), &QPushButton::clicked, this,
+            [this] {
+                Guarded([this] {
+                    SiblingProgram::start(m_config.PastaPrograma, QStringLiteral("Brunsivar.exe"));
+                });
+            });
 }
 
 void TFormCadCaps::FormCreate()
