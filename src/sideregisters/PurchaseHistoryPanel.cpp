@@ -70,6 +70,11 @@ PurchaseHistoryPanel::PurchaseHistoryPanel(SidePanelHost& host, const QList<QPus
     m_grid = new DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridUltimaCompra"));
     m_grid->setGeometry(3, 27, 520, 296);
+    // The column widths are laid out for a small 8-point face.
+    QFont small = m_grid->font();
+    small.setPointSizeF(8);
+    small.setStretch(80);
+    m_grid->setFont(small);
     for (const Column& c : kColumns)
         m_grid->addColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.title), c.width, c.alignment);
     // Nothing typed here would ever be stored: the purchases belong to the

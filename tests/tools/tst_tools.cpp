@@ -204,6 +204,16 @@ private slots:
         const QList<ChemicalCodes::Code> all = ChemicalCodes::load(db.check());
         QCOMPARE(all.size(), db.scalar(QStringLiteral("select count(*) from SIPROQUIM")).toInt());
         QVERIFY(all.size() >= 30);
+        const auto position = [&all](const char* description) {
+            for (int i = 0; i < all.size(); ++i)
+                if (all.at(i).description.startsWith(QString::fromUtf8(description)))
+                    return i;
+            return -1;
+        };
+        // by description as a reader expects it, accents aside
+        QVERIFY(position("Acetona") < position("Ácido acético"));
+        QVERIFY(position("Ácido sulfúrico") < position("Álcool"));
+        QVERIFY(position("Álcool") < position("Benzeno"));
 
         BrunsivarWindow window(all);
         window.show();

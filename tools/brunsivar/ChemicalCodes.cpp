@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace ChemicalCodes {
 
 namespace {
@@ -41,6 +43,10 @@ QList<Code> load(SqlConnection& connection)
         SqlConnection::exec(q);
         while (q.next())
             codes.append({q.value(0).toString(), q.value(1).toString()});
+    });
+    // The server orders by character code, which puts "Ácido" after "Xileno".
+    std::stable_sort(codes.begin(), codes.end(), [](const Code& a, const Code& b) {
+        return SearchText::fold(a.description) < SearchText::fold(b.description);
     });
     return codes;
 }

@@ -13,7 +13,7 @@ struct Code {
     QString description;
 };
 
-// Every code, by description.
+// Every code, by description (ignoring case and accents).
 QList<Code> load(SqlConnection& connection);
 
 // The codes whose description holds every word typed (ignoring case and

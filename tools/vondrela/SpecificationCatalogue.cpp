@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 std::optional<QString> SpecificationCatalogue::materialName(const QString& material)
 {
     std::optional<QString> name;
@@ -28,6 +30,10 @@ QList<SpecificationCatalogue::Entry> SpecificationCatalogue::entries()
         SqlConnection::exec(q);
         while (q.next())
             list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    });
+    // By name as a reader expects it: "pH" among the P's, "Éster" among the E's.
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        return SearchText::fold(a.test) < SearchText::fold(b.test);
     });
     return list;
 }

@@ -25,7 +25,7 @@ public:
 
     // The name of the material with that code; none when there is no such material.
     std::optional<QString> materialName(const QString& material);
-    // The whole catalogue, by test name.
+    // The whole catalogue, by test name (ignoring case and accents).
     QList<Entry> entries();
     // The catalogue codes the material already has.
     QSet<int> attachedTo(const QString& material);

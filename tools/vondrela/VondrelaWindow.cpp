@@ -22,6 +22,7 @@ QTableWidget* makeGrid(const QString& name, QWidget* parent)
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(0, 200);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setWordWrap(false);
