@@ -7,6 +7,7 @@
 #include "startup/AccessRights.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -70,7 +71,8 @@ PurchaseHistoryPanel::PurchaseHistoryPanel(SidePanelHost& host, const QList<QPus
     m_grid = new DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridUltimaCompra"));
     m_grid->setGeometry(3, 27, 520, 296);
-    // The column widths are laid out for a small 8-point face.
+    // The column widths are laid out for a small 8-point face; narrowed a
+    // little, a whole date fits its 60 pixels.
     QFont small = m_grid->font();
     small.setPointSizeF(8);
     small.setStretch(80);
@@ -108,10 +110,11 @@ PurchaseHistoryPanel::PurchaseHistoryPanel(SidePanelHost& host, const QList<QPus
     setLocksButtons(false);
     setCancelButton(m_hide);
 
-    // The labels follow the cursor while the panel is shown.
-    host.dm().CDS_SQLDataSet1->afterScroll = [this](ClientDataSet&) {
-        if (isOpen())
-            showSupplier();
+    // The labels follow the cursor while the panel is shown. The dataset
+    // may outlive the panel.
+    host.dm().CDS_SQLDataSet1->afterScroll = [panel = QPointer<PurchaseHistoryPanel>(this)](ClientDataSet&) {
+        if (panel && panel->isOpen())
+            panel->showSupplier();
     };
 }
 
