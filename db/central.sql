@@ -347,3 +347,13 @@ create table PERDAS (
   constraint PK_PERDAS primary key (ID)
 );
 create index IX_PERDAS_COMPONENTE on PERDAS (COMPONENTE);
+
+-- The chemical products under the Federal Police's control (Siproquim) with
+-- the code the register keeps in COMPONEN.FORNECEDOR ("Cod Siproquim 2");
+-- consulted by the code tool.
+create table SIPROQUIM (
+  CODIGO varchar(20) not null,
+  DESCRICAO varchar(120) not null,
+  constraint PK_SIPROQUIM primary key (CODIGO)
+);
+create index IX_SIPROQUIM_DESCRICAO on SIPROQUIM (DESCRICAO);

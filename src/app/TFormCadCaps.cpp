@@ -12,9 +12,12 @@
 #include "registry/RegistryPanel.h"
 #include "registry/RenamingPanel.h"
 #include "registry/SearchBoxPanel.h"
+#include "screenkit/SiblingProgram.h"
 #include "sideregisters/DcbLookupPanel.h"
 #include "sideregisters/ExcipientPanel.h"
 #include "sideregisters/MilliequivalentPanel.h"
+#include "sideregisters/PurchaseHistoryPanel.h"
+#include "sideregisters/QualityTestsPanel.h"
 #include "sideregisters/TechnicalSheetPanel.h"
 
 #include <QCloseEvent>
@@ -72,6 +75,11 @@ void TFormCadCaps::createPanels()
     auto* dcb = new DcbLookupPanel(*this, m_registry);
     auto* materialList = new MaterialChooser(*this, SearchBoxPanel::materialList(), m_registry);
     auto* synonymList = new MaterialChooser(*this, SearchBoxPanel::synonymList(), m_registry);
+    // The purchase history disables these while it is shown.
+    QList<QPushButton*> purchaseLocks;
+    for (const char* name : {"botgradecomp", "botsinonimos", "BotIncompat", "BitBtnUltimaCompra", "BotItens",
+                             "BotFichaTec", "BotExcipienteUsado", "BotmEq"})
+        purchaseLocks << m_registry->sideButton(QString::fromLatin1(name));
     // The panels over the registry screen and the side button that opens
     // each. A new panel is created here and gets its line.
     m_panels = {
@@ -90,6 +98,12 @@ void TFormCadCaps::createPanels()
                            *m_registry->sideButton(QStringLiteral("BotCadFechado")),
                            *m_registry->sideButton(QStringLiteral("BotCadAberto")), m_registry),
          nullptr},
+        {new PurchaseHistoryPanel(*this, purchaseLocks, m_registry), "BitBtnUltimaCompra"},
+        {new QualityTestsPanel(*this,
+                               findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly),
+                               findChild<QTimer*>(QStringLiteral("Timer3"), Qt::FindDirectChildrenOnly),
+                               m_config.PastaPrograma, m_registry),
+         "BitBtn6"},
     };
     for (const PanelEntry& entry : m_panels) {
         if (!entry.button)
@@ -102,6 +116,13 @@ void TFormCadCaps::createPanels()
     connect(m_registry, &RegistryPanel::recalculateAllRequested, recalculation,
             [recalculation] { Guarded([recalculation] { recalculation->recalculaTodos(); }); });
     connect(m_registry, &RegistryPanel::dcbLookupRequested, dcb, [dcb] { Guarded([dcb] { dcb->abre(); }); });
+    // Button1: the chemical-control code tool, started without arguments.
+    connect(m_registry->findChild<QPushButton*>(QStringLiteral("Button1")), &QPushButton::clicked, this,
+            [this] {
+                Guarded([this] {
+                    SiblingProgram::start(m_config.PastaPrograma, QStringLiteral("Brunsivar.exe"));
+                });
+            });
 }
 
 void TFormCadCaps::FormCreate()

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -76,6 +77,34 @@ void createCentral(const QString& connectionString)
 void createManual(const QString& connectionString)
 {
     create(connectionString, manualScript());
+}
+
+QStringList createMissingTables(SqlConnection& connection, const QString& script)
+{
+    static const QRegularExpression table(QStringLiteral("^create\\s+table\\s+(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(
+        QStringLiteral("^create\\s+(?:unique\\s+)?index\\s+\\w+\\s+on\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList created;
+    for (const QString& statement : statements(script)) {
+        if (const auto m = table.match(statement); m.hasMatch()) {
+            const QString name = m.captured(1).toUpper();
+            const bool exists =
+                connection
+                    .scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                            {name})
+                    .toInt() > 0;
+            if (!exists) {
+                connection.execute(statement);
+                created << name;
+            }
+        } else if (const auto i = index.match(statement);
+                   i.hasMatch() && created.contains(i.captured(1).toUpper())) {
+            connection.execute(statement);
+        }
+    }
+    return created;
 }
 
 } // namespace Schema

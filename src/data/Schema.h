@@ -23,4 +23,9 @@ void run(SqlConnection& connection, const QString& script);
 void createCentral(const QString& connectionString);
 void createManual(const QString& connectionString);
 
+// Brings an existing database up to a script: creates the tables the
+// database lacks, with the indexes the script gives them. Tables already
+// there are left as they are. Returns the names of the tables created.
+QStringList createMissingTables(SqlConnection& connection, const QString& script);
+
 } // namespace Schema

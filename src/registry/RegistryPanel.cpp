@@ -1,5 +1,6 @@
 #include "RegistryPanel.h"
 
+#include "ClassificationMenu.h"
 #include "DescriptionRules.h"
 #include "PriceRules.h"
 #include "RegistryFields.h"
@@ -296,6 +297,7 @@ void RegistryPanel::bind(TDM& dm, const Session& session)
     connect(dm.DS_Componentes, &DataSource::recordChanged, this, showUnit);
     connect(dm.DS_Componentes, &DataSource::dataSetChanged, this, showUnit);
     m_priceRules = new PriceRules(*this, dm, session, this);
+    new ClassificationMenu(*this, *dm.Componentes);
 }
 
 QPushButton* RegistryPanel::closeButton() const

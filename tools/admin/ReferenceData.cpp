@@ -197,6 +197,58 @@ void load(SqlConnection& c)
                             "Hubei Biocause", "Aarti Drugs", "Dr. Reddy's"})
         rows << QVariantList{f++, QString::fromUtf8(fab)};
     insertAll(c, QStringLiteral("insert into FABRIC (CODIGO, NOME) values (?, ?)"), rows);
+
+    loadChemicalCodes(c);
+}
+
+int loadChemicalCodes(SqlConnection& c)
+{
+    const QList<QPair<const char*, const char*>> codes = {
+        {"2914.11.00", "Acetona e suas soluções e misturas"},
+        {"2915.21.00", "Ácido acético glacial e suas soluções e misturas"},
+        {"2806.10.20", "Ácido clorídrico (cloreto de hidrogênio) e suas soluções"},
+        {"2915.11.00", "Ácido fórmico e suas soluções e misturas"},
+        {"2808.00.10", "Ácido nítrico e suas soluções"},
+        {"2807.00.10", "Ácido sulfúrico e suas soluções"},
+        {"2905.12.20", "Álcool isopropílico (propan-2-ol) e suas soluções e misturas"},
+        {"2814.20.00", "Amônia em solução aquosa (hidróxido de amônio)"},
+        {"2915.24.00", "Anidrido acético e suas soluções e misturas"},
+        {"2915.31.00", "Acetato de etila e suas soluções e misturas"},
+        {"2915.33.00", "Acetato de n-butila e suas soluções e misturas"},
+        {"2902.20.00", "Benzeno e suas soluções e misturas"},
+        {"2836.20.10", "Carbonato de sódio (barrilha)"},
+        {"2836.40.00", "Carbonato de potássio"},
+        {"2902.11.00", "Ciclo-hexano e suas soluções e misturas"},
+        {"2903.13.00", "Clorofórmio (triclorometano) e suas soluções e misturas"},
+        {"2903.12.00", "Diclorometano (cloreto de metileno) e suas soluções e misturas"},
+        {"2903.15.00", "1,2-Dicloroetano e suas soluções e misturas"},
+        {"2909.11.00", "Éter etílico (éter dietílico) e suas soluções e misturas"},
+        {"2901.10.00", "Hexano e suas soluções e misturas"},
+        {"2815.11.00", "Hidróxido de sódio (soda cáustica) sólido"},
+        {"2905.11.00", "Metanol (álcool metílico) e suas soluções e misturas"},
+        {"2914.12.00", "Metiletilcetona (butanona) e suas soluções e misturas"},
+        {"2841.61.00", "Permanganato de potássio"},
+        {"2805.11.00", "Sódio metálico"},
+        {"2903.14.00", "Tetracloreto de carbono e suas soluções e misturas"},
+        {"2902.30.00", "Tolueno e suas soluções e misturas"},
+        {"2903.22.00", "Tricloroetileno e suas soluções e misturas"},
+        {"2902.44.00", "Xilenos (mistura de isômeros) e suas soluções e misturas"},
+        {"2914.31.00", "1-Fenil-2-propanona (fenilacetona) e suas soluções e misturas"},
+    };
+    int added = 0;
+    c.inTransaction([&] {
+        // A code already there keeps its description.
+        QSqlQuery q = c.prepare(
+            QStringLiteral("insert into SIPROQUIM (CODIGO, DESCRICAO) select cast(? as varchar(20)), cast(? "
+                           "as varchar(120)) "
+                           "from RDB$DATABASE where not exists (select 1 from SIPROQUIM where CODIGO = ?)"));
+        for (const auto& code : codes) {
+            const QString codigo = QString::fromLatin1(code.first);
+            SqlConnection::exec(q, {codigo, QString::fromUtf8(code.second), codigo});
+            added += q.numRowsAffected();
+        }
+    });
+    return added;
 }
 
 } // namespace ReferenceData

@@ -22,6 +22,9 @@ void usage()
         "uso: torvanex-admin <comando> [opções]\n"
         "  criar-central <banco>            cria o banco central com as tabelas e os dados de referência\n"
         "  criar-manual <arquivo>           cria o banco do manual com as páginas iniciais\n"
+        "  atualizar-central <banco>        cria as tabelas que faltam num banco existente e completa os "
+        "códigos "
+        "Siproquim\n"
         "  demo <banco> [--materiais N]     gera um catálogo de demonstração (padrão 300 matérias-primas)\n"
         "  usuario <banco> --nome N --senha S [--sem-financeiro] [--sem-acesso]\n"
         "  estacao <banco> --codigo C --usuario N [--pasta P]\n"
@@ -86,6 +89,10 @@ int main(int argc, char* argv[])
                 user.financial = !parser.isSet(QStringLiteral("sem-financeiro"));
                 user.program = !parser.isSet(QStringLiteral("sem-acesso"));
                 Accounts::addUser(c, user);
+            } else if (command == QLatin1String("atualizar-central")) {
+                for (const QString& table : Schema::createMissingTables(c, Schema::centralScript()))
+                    std::printf("tabela %s criada\n", qPrintable(table));
+                std::printf("%d códigos Siproquim incluídos\n", ReferenceData::loadChemicalCodes(c));
             } else if (command == QLatin1String("estacao")) {
                 Accounts::Workstation w;
                 w.code = parser.value(QStringLiteral("codigo"));
