@@ -26,7 +26,7 @@ class TFormCadCaps : public QWidget, public LoginHost, public SidePanelHost, pub
     Q_OBJECT
 public:
     explicit TFormCadCaps(QWidget* parent = nullptr);
-    // The caption before a login names the user and the workstation.
+    // The caption until a login replaces it with the user and the workstation.
     static const QString DesignCaption;
     ~TFormCadCaps() override;
 
