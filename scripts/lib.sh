@@ -9,7 +9,8 @@ say() { printf '%s\n' "$*" >&2; }
 
 # Debian packages the build, the program, the tests and the demo need.
 PACKAGES=(cmake g++ make qt6-base-dev libqt6sql6-ibase firebird3.0-server firebird3.0-utils
-          firebird-dev xvfb xauth x11-utils locales fonts-dejavu-core clang-format)
+          firebird-dev xvfb xauth x11-utils locales fonts-dejavu-core clang-format
+          qt6-translations-l10n xdotool)
 
 install_packages() {
     local missing=()
@@ -38,10 +39,15 @@ install_packages() {
 
 has_pt_br() { locale -a 2>/dev/null | grep -qi '^pt_BR.utf-\?8$'; }
 
+# The build folder of both README commands: scripts/run builds there only
+# what it installs, scripts/test everything, so running both builds each
+# file once. A warning fails the build, as anywhere the tests run.
+BUILD=$TOP/build
+BUILD_OPTIONS=(-DTVX_WERROR=ON)
+
 # build <dir> <build type> [target...]: configures the folder with the
 # options in BUILD_OPTIONS (cmake keeps what did not change) and builds the
 # targets, all by default. The warnings of the build are shown.
-BUILD_OPTIONS=()
 build() {
     local dir=$1 type=$2
     shift 2

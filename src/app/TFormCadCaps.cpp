@@ -27,10 +27,12 @@
 #include <QShortcut>
 #include <QTimer>
 
+const QString TFormCadCaps::DesignCaption = QStringLiteral("  Cadastro de Matérias Primas");
+
 TFormCadCaps::TFormCadCaps(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormCadCaps"));
-    setWindowTitle(QStringLiteral("  Cadastro de Matérias Primas"));
+    setWindowTitle(DesignCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -202,6 +204,15 @@ void TFormCadCaps::loginAccepted()
     m_registry->setLoginPending(false);
     m_registry->focusDescription();
     LiberaBotoes();
+}
+
+void TFormCadCaps::loginWithdrawn()
+{
+    BloqueiaBotoes();
+    setCancelButton(m_login->cancelButton());
+    m_registry->setLoginPending(true);
+    m_registry->hide();
+    setWindowTitle(DesignCaption);
 }
 
 void TFormCadCaps::BloqueiaBotoes()

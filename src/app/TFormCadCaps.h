@@ -26,6 +26,8 @@ class TFormCadCaps : public QWidget, public LoginHost, public SidePanelHost, pub
     Q_OBJECT
 public:
     explicit TFormCadCaps(QWidget* parent = nullptr);
+    // The caption until a login replaces it with the user and the workstation.
+    static const QString DesignCaption;
     ~TFormCadCaps() override;
 
     // FormCreate found no configuration file: the program ends.
@@ -72,6 +74,7 @@ public:
     // LoginHost
     void loginAccepted() override;
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void loginWithdrawn() override;
     void closeWindow() override { close(); }
 
 protected:

@@ -1,13 +1,13 @@
 #include "CentralConnection.h"
 
 #include "SqlConnection.h"
+#include "platform/LocalFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemFolder.h"
 #include "startup/ClientLibrary.h"
 #include "startup/ConnectionMessage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -29,22 +29,24 @@ QString databasePath()
 QString applyClientLibraryRule()
 {
     const QString fileName = SystemFolder::localPath(ClientLibraryFile);
-    QFile file(fileName);
-    const bool exists = file.exists();
+    const bool exists = QFileInfo::exists(fileName);
     QString firstLine;
     if (exists) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw AppError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                               .arg(ClientLibraryFile, file.errorString()));
-        firstLine = QString::fromLocal8Bit(file.readLine());
-        while (firstLine.endsWith(QLatin1Char('\n')) || firstLine.endsWith(QLatin1Char('\r')))
-            firstLine.chop(1);
+        const LocalFile::Contents file = LocalFile::readSmall(fileName, 64 * 1024);
+        if (!file.read())
+            throw AppError(QStringLiteral("Não foi possível ler o arquivo %1: %2.")
+                               .arg(QDir::toNativeSeparators(fileName), file.failure));
+        QByteArray line = file.bytes;
+        for (const char end : {'\n', '\r'})
+            if (const qsizetype at = line.indexOf(end); at >= 0)
+                line.truncate(at);
+        firstLine = QString::fromLocal8Bit(line);
     }
     const QString library = ClientLibrary::fromFolderFile(exists, firstLine);
     const QString folder = ClientLibrary::folderOf(library);
     if (!folder.isEmpty()) {
         const QString local = SystemFolder::localPath(folder);
-        if (QFileInfo(local).isDir())
+        if (ClientLibrary::isClientRoot(local))
             qputenv("FIREBIRD", QDir::cleanPath(local).toLocal8Bit());
     }
     return library;

@@ -68,8 +68,9 @@ LoginPanel::LoginPanel(Session& session, LoginHost& host, QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("BotCancSenha"));
     m_cancel->setGeometry(260, 98, 62, 26);
     m_cancel->setStyleSheet(QStringLiteral("color: red;"));
+    // A focused button is pressed with Enter too, as everywhere on this system.
     for (QPushButton* b : {ok, m_cancel})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
     setTabOrder(m_name, m_password);
     setTabOrder(m_password, ok);
     setTabOrder(ok, m_cancel);
@@ -157,15 +158,41 @@ void LoginPanel::EfetuaLogin()
         refuse(notAuthorised, m_name);
         return;
     }
+    const QString typedName = m_name->text();
+    const QString typedPassword = m_password->text();
     m_host.loginAccepted();
     hide();
     m_name->clear();
     m_password->clear();
     m_session.UsuarioLogado = typed;
-    if (SelecionaEstacao().isEmpty()) {
+    QString dataFolder;
+    try {
+        dataFolder = SelecionaEstacao();
+    } catch (...) {
+        // A user without a workstation cannot use the register: the lookup
+        // failing leaves the login pending, with the database's reason.
+        withdraw(typedName, typedPassword);
+        ReportCurrentException();
+        return;
+    }
+    if (dataFolder.isEmpty()) {
         MessageBoxes::current().show(noWorkstationMessage(AccessRights::upper(m_name->text())));
         m_host.closeWindow();
     }
+}
+
+void LoginPanel::withdraw(const QString& name, const QString& password)
+{
+    m_session.UsuarioLogado.clear();
+    m_session.AcessoUsuario.clear();
+    m_session.AcessoFinanceiro = false;
+    m_session.CodigoEstacao.clear();
+    m_host.loginWithdrawn();
+    m_name->setText(name);
+    m_password->setText(password);
+    show();
+    raise();
+    m_password->setFocus(Qt::OtherFocusReason);
 }
 
 QString LoginPanel::noWorkstationMessage(const QString& user)

@@ -16,6 +16,10 @@ public:
     // window's cancel button.
     virtual void loginAccepted() = 0;
     virtual void setCaption(const QString& caption) = 0;
+    // An accepted login turned out unusable (its workstation could not be
+    // read): the registry hidden and locked again, the start-up caption,
+    // "Cancela" the Esc button. The panel shows itself again.
+    virtual void loginWithdrawn() = 0;
     // Ends the program.
     virtual void closeWindow() = 0;
 };
@@ -46,6 +50,9 @@ protected:
 
 private:
     void refuse(const QString& message, QLineEdit* focus);
+    // Back to the pending login after an accepted one: the session forgets
+    // the user, the editors get back what was typed.
+    void withdraw(const QString& name, const QString& password);
 
     Session& m_session;
     LoginHost& m_host;

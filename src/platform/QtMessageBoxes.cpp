@@ -21,11 +21,6 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon)
     }
 }
 
-QString title()
-{
-    return QApplication::applicationDisplayName();
-}
-
 // Headless runs of the whole program (the end-to-end tests) name a file in
 // TORVANEX_TEST_MESSAGES: boxes are then written there and answered with
 // their default button instead of being shown.
@@ -44,6 +39,13 @@ bool traced(const QString& kind, const QString& text)
 }
 
 } // namespace
+
+QtMessageBoxes::QtMessageBoxes(const QString& title) : m_title(title) {}
+
+QString QtMessageBoxes::title() const
+{
+    return m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
+}
 
 void QtMessageBoxes::show(const QString& text, Icon icon)
 {

@@ -1,5 +1,8 @@
 #include "ClientLibrary.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ClientLibrary {
 
 namespace {
@@ -24,6 +27,14 @@ QString folderOf(const QString& libraryPath)
     if (!libraryPath.endsWith(QLatin1Char('\\') + kLibraryName))
         return QString();
     return libraryPath.left(libraryPath.size() - kLibraryName.size() - 1);
+}
+
+bool isClientRoot(const QString& localFolder)
+{
+    const QDir folder(localFolder);
+    return QFileInfo(localFolder).isDir() &&
+           QFileInfo(folder.filePath(QStringLiteral("firebird.msg"))).isFile() &&
+           QFileInfo(folder.filePath(QStringLiteral("firebird.conf"))).isFile();
 }
 
 } // namespace ClientLibrary

@@ -16,4 +16,10 @@ QString fromFolderFile(bool fileExists, const QString& firstLine);
 // default library.
 QString folderOf(const QString& libraryPath);
 
+// Whether a local folder is a Firebird client's root: its messages file and
+// its configuration are there. Another folder (an installation folder, a
+// Windows path copied from another workstation) would leave the client
+// without its character sets, so it is not used.
+bool isClientRoot(const QString& localFolder);
+
 } // namespace ClientLibrary

@@ -252,8 +252,8 @@ qint32 toInteger(const QString& text)
     }
     if (base == 16) {
         // Hexadecimal writes the 32 bits themselves: FF00000F is a system colour.
-        const qint32 bits = qint32(quint32(value));
-        return negative ? -bits : bits;
+        const quint32 bits = quint32(value);
+        return negative ? negatedBits(bits) : qint32(bits);
     }
     const qint64 signedValue = negative ? -qint64(value) : qint64(value);
     if (signedValue < std::numeric_limits<qint32>::min() || signedValue > std::numeric_limits<qint32>::max())
@@ -289,6 +289,18 @@ QString formatLine(int keyIndex, const QString& value)
     return keys().at(keyIndex) + QLatin1Char(' ') + value.left(ValueLength);
 }
 
+QString writtenValue(int keyIndex, const QString& value)
+{
+    // The reader trims before it cuts to the width, so a value that fills
+    // its width and ends with a blank (a cut that landed after one) would
+    // lose that blank. A character after the width stops the trimming and
+    // is cut off again.
+    const int width = valueWidth(keyIndex);
+    if (width < ValueLength && value.size() == width && value.endsWith(QLatin1Char(' ')))
+        return value + QLatin1Char('.');
+    return value;
+}
+
 QByteArray write(const Values& values)
 {
     QString text;
@@ -296,7 +308,7 @@ QByteArray write(const Values& values)
         const QString value =
             i == CorDeFundo
                 ? QStringLiteral("$%1").arg(quint32(values.corDeFundo), 8, 16, QLatin1Char('0')).toUpper()
-                : values.text.at(i);
+                : writtenValue(i, values.text.at(i));
         text += formatLine(i, value) + QStringLiteral("\r\n");
     }
     return Win1252::encode(text);

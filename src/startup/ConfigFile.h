@@ -41,6 +41,13 @@ struct Values {
 // The text without its leading and trailing blanks (code 32 only).
 QString LimpaValor(const QString& text);
 
+// A minus sign before hexadecimal digits negates the 32 bits they write,
+// modulo 2^32: defined for every value, -$80000000 included.
+constexpr qint32 negatedBits(quint32 bits)
+{
+    return qint32(0u - bits);
+}
+
 // Integer conversion of a colour value: blanks, optional sign, decimal digits
 // or hexadecimal after "$", "x", "X", "0x" or "0X"; must fit 32 bits. Throws
 // ConversionError "'%s' is not a valid integer value".
@@ -53,6 +60,11 @@ QString read(const QByteArray& contents, Values& values);
 
 // One setting line (without end-of-line marker) as the layout requires.
 QString formatLine(int keyIndex, const QString& value);
+
+// The value field written for a text value, such that reading it back
+// gives the value again: every value the reader produces survives a write
+// and a read unchanged.
+QString writtenValue(int keyIndex, const QString& value);
 
 // A whole file with every key in order, CR LF line ends, Windows-1252.
 QByteArray write(const Values& values);

@@ -1,8 +1,10 @@
 #include "Configuracao.h"
 
+#include "platform/LocalFile.h"
 #include "platform/SystemFolder.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
 QString Configuracao::missingMessage()
 {
@@ -13,19 +15,15 @@ QString Configuracao::missingMessage()
 Configuracao::Result Configuracao::LeConfiguracao()
 {
     PastaPrograma = SystemFolder::root();
-    const QString name = SystemFolder::findName(PastaPrograma, QString::fromLatin1(FileName));
-    QFile file(PastaPrograma + name);
-    if (!file.exists())
+    const QString path = PastaPrograma + SystemFolder::findName(PastaPrograma, QString::fromLatin1(FileName));
+    if (!QFileInfo::exists(path))
         return Result::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    const LocalFile::Contents file = LocalFile::readSmall(path, MaxFileSize);
+    if (!file.read()) {
+        error = QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2.")
+                    .arg(QDir::toNativeSeparators(path), file.failure);
         return Result::Read;
     }
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return Result::Read;
-    }
-    error = ConfigFile::read(contents, values);
+    error = ConfigFile::read(file.bytes, values);
     return Result::Read;
 }

@@ -115,7 +115,8 @@ private slots:
         file.write("c:\\torvanex\r\nsegunda linha\r\n");
         file.close();
         QCOMPARE(CentralConnection::applyClientLibraryRule(), QStringLiteral("c:\\torvanex\\GDS32.DLL"));
-        QCOMPARE(QString::fromLocal8Bit(qgetenv("FIREBIRD")), db.folder());
+        // the installation folder holds no client: the default one stays
+        QCOMPARE(qgetenv("FIREBIRD"), saved);
         // the connection still opens through the client library in use
         TDM dm(TestDatabase::serverAddress());
         QVERIFY(dm.sqlcon1->isOpen());

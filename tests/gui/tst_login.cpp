@@ -6,6 +6,44 @@
 
 #include <QtTest>
 
+namespace {
+
+// BloqueiaBotoes and LiberaBotoes lock and unlock exactly these.
+const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
+                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
+                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
+
+// The names of the side buttons in the given state, for one comparison that
+// names every button that differs.
+QStringList sideButtons(const ProgramFixture& p, bool enabled)
+{
+    QStringList names;
+    for (const char* name : kSideButtons)
+        if (p.control<QPushButton>(name)->isEnabled() == enabled)
+            names << QString::fromLatin1(name);
+    return names;
+}
+
+QStringList allSideButtons()
+{
+    QStringList names;
+    for (const char* name : kSideButtons)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
+// An ACESSO text as the suite stores it: blanks, with the given characters
+// at positions 2 and 24.
+QString acesso(QChar position2, QChar position24)
+{
+    QString text(100, QLatin1Char(' '));
+    text[1] = position2;
+    text[23] = position24;
+    return text;
+}
+
+} // namespace
+
 class TestLogin : public QObject {
     Q_OBJECT
 
@@ -27,9 +65,8 @@ private slots:
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));
         QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
-        for (QPushButton* b : {p.control<QPushButton>("BotFecharComp"),
-                               p.control<QPushButton>("botgradecomp"), p.control<QPushButton>("BotItens")})
-            QVERIFY(!b->isEnabled());
+        QCOMPARE(sideButtons(p, false), allSideButtons());
+        QCOMPARE(p.form->windowTitle(), QStringLiteral("  Cadastro de Matérias Primas"));
         QVERIFY(p.dm->Componentes->active());
         QVERIFY(p.dm->TipoRec->active());
         QVERIFY(p.control<DBComboBox>("DBCBUnidVenda")->count() >= 10);
@@ -116,13 +153,7 @@ private slots:
         QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
-        for (QPushButton* b :
-             {p.control<QPushButton>("BotFecharComp"), p.control<QPushButton>("botgradecomp"),
-              p.control<QPushButton>("BotPesqcomp"), p.control<QPushButton>("BotIncompat"),
-              p.control<QPushButton>("BitBtnUltimaCompra"), p.control<QPushButton>("BotItens"),
-              p.control<QPushButton>("BotFichaTec"), p.control<QPushButton>("BotExcipienteUsado"),
-              p.control<QPushButton>("botsinonimos"), p.control<QPushButton>("BotmEq")})
-            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QCOMPARE(sideButtons(p, true), allSideButtons());
         QVERIFY(!p.control<QPushButton>("BotAvisos")->isVisible());
     }
 
@@ -268,11 +299,139 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         p.form->BloqueiaBotoes();
+        QCOMPARE(sideButtons(p, false), allSideButtons());
         p.form->BloqueiaBotoes();
-        QVERIFY(!p.control<QPushButton>("BotItens")->isEnabled());
         p.form->LiberaBotoes();
-        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
-        QVERIFY(p.control<QPushButton>("BotFecharComp")->isEnabled());
+        QCOMPARE(sideButtons(p, true), allSideButtons());
+        // nothing else of the screen is touched
+        QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
+        QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
+    }
+
+    // Users and workstations written as the suite's user administration
+    // writes them, with literal stored forms: LETRAS scrambles to
+    // JKAKJCKCCKGC and ABC to BKBCAK; L (76) grants the register with 'Y'
+    // (76 + 13) at position 2 and the financial module with 'i' (76 + 29) at
+    // position 24.
+    void storedFormsOfTheSuite_data()
+    {
+        QTest::addColumn<QString>("acesso");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("financial");
+        QTest::newRow("both rights, lower-case password") << acesso('Y', 'i') << "abc" << true << true;
+        QTest::newRow("both rights, upper-case password") << acesso('Y', 'i') << "ABC" << true << true;
+        QTest::newRow("register only") << acesso('Y', ' ') << "abc" << true << false;
+        QTest::newRow("financial module only") << acesso(' ', 'i') << "abc" << false << false;
+        QTest::newRow("one past the register's offset") << acesso('Z', 'i') << "abc" << false << false;
+        QTest::newRow("one past the financial offset") << acesso('Y', 'j') << "abc" << true << false;
+    }
+    void storedFormsOfTheSuite()
+    {
+        QFETCH(QString, acesso);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        QFETCH(bool, financial);
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO) values "
+                                    "('JKAKJCKCCKGC', 'LETRAS', 'BKBCAK', ?)"),
+                     {acesso});
+        p.db.execute(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values "
+                                    "('05', 'C:\\Torvanex\\Interfac05', 'Letras')"));
+        QVERIFY(p.start());
+        p.typeLogin(QStringLiteral("letras"), password);
+        QTest::keyClick(p.control<QLineEdit>("EditSenhaU"), Qt::Key_Return);
+        QCOMPARE(p.registry()->isVisible(), accepted);
+        if (!accepted) {
+            QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Usuário LETRAS não autorizado")});
+            return;
+        }
+        QVERIFY(p.boxes.shown().isEmpty());
+        QCOMPARE(p.form->session().AcessoFinanceiro, financial);
+        QCOMPARE(p.form->windowTitle(), caption(QStringLiteral("LETRAS"), QStringLiteral("05")));
+    }
+
+    // A user without a workstation cannot use the register: when the lookup
+    // itself fails, the login is pending again with the database's reason,
+    // and a later attempt succeeds.
+    void failedWorkstationLookupReturnsToTheLogin()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        p.db.execute(QStringLiteral("alter table ESTACOES alter column DATBASNAM to DATBASNAM_X"));
+        p.typeLogin(QStringLiteral("demo"), QStringLiteral("1234"));
+        QTest::keyClick(p.control<QLineEdit>("EditSenhaU"), Qt::Key_Return);
+        QCOMPARE(p.boxes.shown().size(), 1);
+        QCOMPARE(p.boxes.shown().at(0).icon, MessageBoxes::Icon::Error);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("DATBASNAM")), qPrintable(p.boxes.last()));
+        QVERIFY(p.form->isVisible());
+        QVERIFY(p.login()->isVisible());
+        QVERIFY(!p.registry()->isVisible());
+        QCOMPARE(sideButtons(p, false), allSideButtons());
+        QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
+        QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
+        QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));
+        QCOMPARE(p.form->windowTitle(), QStringLiteral("  Cadastro de Matérias Primas"));
+        QCOMPARE(p.form->session().UsuarioLogado, QString());
+        QVERIFY(!p.form->session().AcessoFinanceiro);
+        QCOMPARE(p.form->session().CodigoEstacao, QString());
+        // what was typed is still there
+        QCOMPARE(p.control<QLineEdit>("EditNome")->text(), QStringLiteral("DEMO"));
+        QCOMPARE(p.control<QLineEdit>("EditSenhaU")->text(), QStringLiteral("1234"));
+        QTRY_VERIFY(p.control<QLineEdit>("EditSenhaU")->hasFocus());
+
+        p.db.execute(QStringLiteral("alter table ESTACOES alter column DATBASNAM_X to DATBASNAM"));
+        p.boxes.clear();
+        QTest::keyClick(p.control<QLineEdit>("EditSenhaU"), Qt::Key_Return);
+        QVERIFY2(p.boxes.shown().isEmpty(), qPrintable(p.boxes.texts().join('|')));
+        QVERIFY(p.registry()->isVisible());
+        QCOMPARE(p.form->windowTitle(), caption(QStringLiteral("DEMO"), QStringLiteral("01")));
+    }
+
+    // A database error while the activation fills its lists is reported and
+    // the rest of the activation does not run: the register stays hidden.
+    void activationFailureKeepsTheRegisterHidden()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("alter table CORCAP alter column COR to COR_X"));
+        p.form->show();
+        QTRY_COMPARE(p.boxes.shown().size(), 1);
+        QCOMPARE(p.boxes.shown().at(0).icon, MessageBoxes::Icon::Error);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("COR")), qPrintable(p.boxes.last()));
+        QVERIFY(!p.registry()->isVisible());
+        QVERIFY(!p.login()->isVisible());
+        QVERIFY(p.form->isVisible());
+    }
+
+    // Tab runs Nome, Senha, OK, Cancela; Enter presses the focused button.
+    void tabOrderAndEnterOnTheButtons()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"EditNome", "EditSenhaU", "BotOkSenha", "BotCancSenha"}));
+
+        p.typeLogin(QStringLiteral("DEMO"), QStringLiteral("1234"));
+        QTest::keyClick(p.control<QLineEdit>("EditSenhaU"), Qt::Key_Tab);
+        QTRY_VERIFY(p.control<QPushButton>("BotOkSenha")->hasFocus());
+        QTest::keyClick(p.control<QPushButton>("BotOkSenha"), Qt::Key_Return);
+        QVERIFY(p.registry()->isVisible());
+        QVERIFY(p.boxes.shown().isEmpty());
+    }
+
+    void enterOnCancelaEndsTheProgram()
+    {
+        ProgramFixture p;
+        QVERIFY(p.start());
+        p.control<QPushButton>("BotCancSenha")->setFocus();
+        QTRY_VERIFY(p.control<QPushButton>("BotCancSenha")->hasFocus());
+        QTest::keyClick(p.control<QPushButton>("BotCancSenha"), Qt::Key_Enter);
+        QTRY_VERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active());
     }
 
     void closeButtonEndsTheProgram()

@@ -3,7 +3,19 @@
 #include "startup/ConnectionMessage.h"
 #include "startup/UChKProt.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
+
+// A 100-character ACESSO text of blanks with the given characters at
+// positions 2 and 24.
+static QString acesso(QChar position2, QChar position24)
+{
+    QString text(100, QLatin1Char(' '));
+    text[1] = position2;
+    text[23] = position24;
+    return text;
+}
 
 class TestStartupRules : public QObject {
     Q_OBJECT
@@ -24,7 +36,16 @@ private slots:
                                << "IJ";
         // Ç (199) = 11000111 -> 00111110 = 62 -> "DO"
         QTest::newRow("Windows-1252 code, not Unicode") << QStringLiteral("Ç") << "DO";
-        QTest::newRow("DEMO") << "DEMO" << UChKProt::CodificaSenha(QStringLiteral("DEMO"));
+        // Stored forms of the suite's users, worked out by hand from the rule.
+        QTest::newRow("DEMO") << "DEMO"
+                              << "HKGKCKCC";
+        QTest::newRow("1234") << "1234"
+                              << "KBJJJBIJ";
+        QTest::newRow("LETRAS") << "LETRAS"
+                                << "JKAKJCKCCKGC";
+        // The routine does not upper-case: the login does it before.
+        QTest::newRow("lower case") << "abc"
+                                    << "BLBDAL";
     }
     void codificaSenha()
     {
@@ -45,26 +66,36 @@ private slots:
         QVERIFY(!UChKProt::CodificaSenha(QString()).isNull());
     }
 
+    // ACESSO texts as the suite's user administration writes them: the
+    // characters are literal, worked out from the initial's code plus 13
+    // (position 2) and plus 29 (position 24).
     void accessRights_data()
     {
         QTest::addColumn<QString>("acesso");
         QTest::addColumn<QString>("initial");
         QTest::addColumn<bool>("program");
         QTest::addColumn<bool>("financial");
-        const QChar d = QLatin1Char('D');
-        QTest::newRow("both") << AccessRights::build(d, true, true) << "D" << true << true;
-        QTest::newRow("program only") << AccessRights::build(d, true, false) << "D" << true << false;
-        QTest::newRow("financial only") << AccessRights::build(d, false, true) << "D" << false << true;
-        QTest::newRow("other initial") << AccessRights::build(d, true, true) << "E" << false << false;
-        QTest::newRow("too short for position 24")
-            << AccessRights::build(d, true, true).left(23) << "D" << true << false;
+        // D is 68: 81 'Q' and 97 'a'.
+        QTest::newRow("both") << acesso('Q', 'a') << "D" << true << true;
+        QTest::newRow("program only") << acesso('Q', ' ') << "D" << true << false;
+        QTest::newRow("financial only") << acesso(' ', 'a') << "D" << false << true;
+        QTest::newRow("one below each offset") << acesso('P', '`') << "D" << false << false;
+        QTest::newRow("one above each offset") << acesso('R', 'b') << "D" << false << false;
+        QTest::newRow("offsets swapped") << acesso('a', 'Q') << "D" << false << false;
+        QTest::newRow("other initial") << acesso('Q', 'a') << "E" << false << false;
+        // L is 76: 89 'Y' and 105 'i'.
+        QTest::newRow("initial L") << acesso('Y', 'i') << "L" << true << true;
+        QTest::newRow("too short for position 24") << acesso('Q', 'a').left(23) << "D" << true << false;
         QTest::newRow("too short for position 2") << QStringLiteral("x") << "D" << false << false;
         QTest::newRow("empty") << QString() << "D" << false << false;
-        // 250 + 13 wraps to 7; 250 + 29 to 23
+        // ú is 250: 263 and 279 wrap to 7 and 23.
         QTest::newRow("wraps modulo 256")
-            << AccessRights::build(QChar(0xFA), true, true) << QStringLiteral("\u00FA") << true << true;
-        QTest::newRow("blank initial")
-            << AccessRights::build(QLatin1Char(' '), true, false) << " " << true << false;
+            << acesso(QChar(7), QChar(23)) << QStringLiteral("\u00FA") << true << true;
+        // The blank is 32: 45 '-' and 61 '='.
+        QTest::newRow("blank initial") << acesso('-', ' ') << " " << true << false;
+        // Ç is 199 in Windows-1252 (not its Unicode code): 212 'Ô' and 228 'ä'.
+        QTest::newRow("Windows-1252 initial")
+            << acesso(QChar(0xD4), QChar(0xE4)) << QStringLiteral("Ç") << true << true;
     }
     void accessRights()
     {
@@ -76,13 +107,12 @@ private slots:
         QCOMPARE(AccessRights::financeiro(acesso, initial.at(0)), financial);
     }
 
+    // What torvanex-admin writes for a user is the suite's layout.
     void accessTextLayout()
     {
-        const QString a = AccessRights::build(QLatin1Char('D'), true, true);
-        QCOMPARE(a.size(), 100);
-        QCOMPARE(a.at(1).unicode(), char16_t('D' + AccessRights::ProgramOffset));
-        QCOMPARE(a.at(23).unicode(), char16_t('D' + AccessRights::FinancialOffset));
-        QVERIFY(AccessRights::ProgramOffset != AccessRights::FinancialOffset);
+        QCOMPARE(AccessRights::build(QLatin1Char('D'), true, true), acesso('Q', 'a'));
+        QCOMPARE(AccessRights::build(QLatin1Char('D'), true, false), acesso('Q', ' '));
+        QCOMPARE(AccessRights::build(QLatin1Char('D'), false, true), acesso(' ', 'a'));
     }
 
     void upperChangesOnlyAtoZ()
@@ -112,6 +142,39 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, library);
         QCOMPARE(ClientLibrary::fromFolderFile(exists, line), library);
+    }
+
+    // Only a folder holding a Firebird client's messages and configuration
+    // becomes the client's root.
+    void clientRoot_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<bool>("root");
+        QTest::newRow("client root") << QStringList{"firebird.msg", "firebird.conf", "fbtrace.conf"}
+                                     << QStringList{"intl", "plugins"} << true;
+        QTest::newRow("installation folder")
+            << QStringList{"Ovirant", "TORVANEX.INI", "CaminhoGDS.txt"} << QStringList{} << false;
+        QTest::newRow("messages only") << QStringList{"firebird.msg"} << QStringList{} << false;
+        QTest::newRow("configuration only") << QStringList{"firebird.conf"} << QStringList{} << false;
+        QTest::newRow("names that are folders")
+            << QStringList{"firebird.msg"} << QStringList{"firebird.conf"} << false;
+        QTest::newRow("empty folder") << QStringList{} << QStringList{} << false;
+    }
+    void clientRoot()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(bool, root);
+        QTemporaryDir dir;
+        for (const QString& f : files) {
+            QFile file(dir.filePath(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        for (const QString& f : folders)
+            QVERIFY(QDir(dir.path()).mkdir(f));
+        QCOMPARE(ClientLibrary::isClientRoot(dir.path()), root);
+        QVERIFY(!ClientLibrary::isClientRoot(dir.filePath(QStringLiteral("missing"))));
     }
 
     void connectionFailureMessage()

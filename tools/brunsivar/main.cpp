@@ -6,6 +6,7 @@
 #include "ToolStartup.h"
 #include "data/SqlConnection.h"
 #include "platform/AppError.h"
+#include "platform/DesktopProgram.h"
 #include "platform/QtMessageBoxes.h"
 
 #include <QApplication>
@@ -13,7 +14,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QtMessageBoxes boxes;
+    DesktopProgram::prepare(app);
+    QtMessageBoxes boxes(BrunsivarWindow::caption());
     MessageBoxes::install(&boxes);
 
     const auto connection = ToolStartup::connect();

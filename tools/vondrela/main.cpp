@@ -5,6 +5,7 @@
 #include "VondrelaWindow.h"
 #include "data/SqlConnection.h"
 #include "platform/AppError.h"
+#include "platform/DesktopProgram.h"
 #include "platform/QtMessageBoxes.h"
 
 #include <QApplication>
@@ -12,7 +13,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QtMessageBoxes boxes;
+    DesktopProgram::prepare(app);
+    QtMessageBoxes boxes(QStringLiteral("Especificações para o C.Q."));
     MessageBoxes::install(&boxes);
 
     const QStringList args = QApplication::arguments();
