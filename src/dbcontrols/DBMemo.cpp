@@ -5,7 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link([this] { return toPlainText(); })
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link([this] { return storedText(); })
 {
     connect(&m_link, &FieldLink::dataChange, this, &DBMemo::reload);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -19,11 +19,24 @@ void DBMemo::reload()
 {
     m_loading = true;
     Field* f = m_link.field();
-    const QString text = f ? f->asString() : QString();
+    QString text = f ? f->asString() : QString();
+    // Texts written on Windows by the suite's other programs end their lines
+    // with CR LF; the editor works with LF and gives them back as they came.
+    m_crlf = text.contains(QLatin1String("\r\n"));
+    if (m_crlf)
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text != toPlainText())
         setPlainText(text);
     m_loading = false;
     m_link.setModified(false);
+}
+
+QString DBMemo::storedText() const
+{
+    QString text = toPlainText();
+    if (m_crlf)
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
 }
 
 bool DBMemo::mayChange()

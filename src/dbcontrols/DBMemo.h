@@ -32,7 +32,10 @@ private:
     // The user may change the text: the memo is writable and its row,
     // when bound, is being edited (an edit starts here).
     bool mayChange();
+    // The text as the column keeps it: with the line ends it was read with.
+    QString storedText() const;
 
     FieldLink m_link;
     bool m_loading = false;
+    bool m_crlf = false;
 };

@@ -511,6 +511,43 @@ private slots:
         QCOMPARE(model.currentRow(), count);
     }
 
+    void memoKeepsTheLineEndsItRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Windows line ends") << "Dose\r\nUso"
+                                           << "Dose\r\nUso\r\nNovo";
+        QTest::newRow("LF line ends") << "Dose\nUso"
+                                      << "Dose\nUso\nNovo";
+        QTest::newRow("one line") << "Dose"
+                                  << "Dose\nNovo";
+    }
+
+    void memoKeepsTheLineEndsItRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        db->execute(QStringLiteral("update COMPONEN set FICHATECNICA = ? where GRUPO = 'MP'"), {stored});
+        openChain(
+            QStringLiteral("select CODIGO, FICHATECNICA from COMPONEN where GRUPO = 'MP' order by CODIGO"),
+            {"CODIGO"});
+        auto* memo = show(new DBMemo);
+        memo->setDataSource(chain->source.get());
+        memo->setDataField(QStringLiteral("FICHATECNICA"));
+        QCOMPARE(memo->toPlainText().contains(QLatin1Char('\r')), false);
+
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("Novo"));
+        ds()->post();
+        ds()->applyUpdates(-1);
+        const QString code = field(ds(), "CODIGO");
+        QCOMPARE(db->scalar(QStringLiteral("select FICHATECNICA from COMPONEN where CODIGO = ?"), {code})
+                     .toString(),
+                 expected);
+    }
+
     void aPostAsksForTheTextBeingTyped()
     {
         db->execute(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE) "
