@@ -66,6 +66,7 @@ public:
     void focusDescription() override;
     void setDescriptionWritable(bool writable) override;
     void materialChanged() override;
+    void prepareSave() override;
 
     // LoginHost
     void loginAccepted() override;

@@ -33,11 +33,15 @@ ColumnInfo columnFrom(const QSqlField& field)
     case QMetaType::LongLong:
     case QMetaType::Short:
         c.kind = ColumnKind::Integer;
+        // The driver gives the storage's bytes: the digits it always holds.
+        c.size = field.length() <= 2 ? 4 : (field.length() <= 4 ? 9 : 18);
         break;
     case QMetaType::Double:
     case QMetaType::Float:
         c.kind = ColumnKind::Float;
         c.scale = field.precision() > 0 ? field.precision() : -1;
+        // An exact decimal's length is its declared precision.
+        c.size = c.scale >= 0 ? int(field.length()) : 0;
         break;
     case QMetaType::QDateTime:
         c.kind = ColumnKind::DateTime;

@@ -237,24 +237,57 @@ private slots:
     void deleteAsksAndTakesTheDependentRowsInOneTransaction()
     {
         ProgramFixture p;
-        QVERIFY(p.loggedIn());
-        // a material with synonyms, incompatibilities and associated items
-        const QString victim =
-            p.db.scalar(QStringLiteral("select first 1 c.CODIGO from COMPONEN c where c.GRUPO = 'MP' and "
-                                       "exists (select 1 from INCOMPAT i "
-                                       "where i.CODIGO = c.CODIGO) and exists (select 1 from SINONIMO s "
-                                       "where s.CODIGO = c.CODIGO)"))
+        // the material to delete, with a synonym, an incompatibility and an
+        // associated item; another material names it as incompatible and as
+        // an associated item of its own
+        const QString victim = QStringLiteral("000003");
+        const QString other = QStringLiteral("000004");
+        const QString name =
+            p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {victim})
                 .toString();
-        QVERIFY(!victim.isEmpty());
+        p.db.execute(
+            QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Zz apelido', ?, 'MP')"),
+            {victim});
+        p.db.execute(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values "
+                                    "('Zz incompativel', ?, null)"),
+                     {victim});
+        p.db.execute(
+            QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE) values "
+                           "('Zz item', ?, 1, 'g')"),
+            {victim});
+        p.db.execute(
+            QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values (?, ?, ?)"),
+            {name, other, victim});
+        p.db.execute(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, "
+                                    "CODIGODOITEMASS) values (?, ?, 2, 'mg', ?)"),
+                     {name, other, victim});
+        const auto count = [&p](const char* sql, const QString& code) {
+            return p.db.scalar(QString::fromLatin1(sql), {code}).toInt();
+        };
+        const char* const own[] = {"select count(*) from SINONIMO where CODIGO = ?",
+                                   "select count(*) from INCOMPAT where CODIGO = ?",
+                                   "select count(*) from ITENSASS where CODIGOCOMP = ?"};
+        QList<int> ownRows;
+        for (const char* sql : own)
+            ownRows << count(sql, victim);
+        const int incompat = count("select count(*) from INCOMPAT where CODIGO <> ?", victim);
+        const int items = count("select count(*) from ITENSASS where CODIGOCOMP <> ?", victim);
+        const int synonyms = count("select count(*) from SINONIMO where CODIGO <> ?", victim);
+        const int namedIncompatible =
+            count("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?", victim);
+        const int namedItem = count("select count(*) from ITENSASS where CODIGODOITEMASS = ?", victim);
+        QVERIFY(p.loggedIn());
         QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), victim));
-        const int count = p.dm->Componentes->recordCount();
+        const int recNo = p.dm->Componentes->recNo();
+        const int rows = p.dm->Componentes->recordCount();
 
         p.boxes.answer(false);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
-        QCOMPARE(p.dm->Componentes->recordCount(), count);
+        QCOMPARE(p.dm->Componentes->recordCount(), rows);
 
-        // the database refuses the material's own delete: nothing is lost
+        // the database refuses the material's own delete: its reason is shown
+        // at once and nothing is lost, on screen or in the database
         p.db.execute(
             QStringLiteral("create table RECEITA (ID integer not null primary key, CODIGO varchar(20) "
                            "references COMPONEN (CODIGO))"));
@@ -262,33 +295,41 @@ private slots:
         p.boxes.clear();
         p.boxes.answer(true);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
-        QVERIFY(p.boxes.answersUsed());
-        QCOMPARE(p.boxes.texts().last(), QStringLiteral("Must apply updates before refreshing data"));
-        QCOMPARE(
-            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
-            1);
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {victim}).toInt() >
-            0);
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGO = ?"), {victim}).toInt() >
-            0);
+        QCOMPARE(p.boxes.texts().size(), 2);
+        QVERIFY2(p.boxes.texts().last().contains(QStringLiteral("FOREIGN KEY")), qPrintable(p.boxes.last()));
+        QCOMPARE(p.boxes.shown().last().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(count("select count(*) from COMPONEN where CODIGO = ?", victim), 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(count(own[i], victim), ownRows.at(i));
+        QCOMPARE(p.dm->Componentes->recordCount(), rows);
+        QCOMPARE(p.dm->Componentes->recNo(), recNo);
+        QCOMPARE(code(p), victim);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.dm->Sinonimos->recordCount(), ownRows.at(0));
+        QCOMPARE(p.dm->ItensAss->recordCount(), ownRows.at(2));
 
-        // once allowed, the delete takes only this material's dependent rows
+        // once allowed, the delete takes this material's dependent rows and no others
         p.db.execute(QStringLiteral("delete from RECEITA"));
-        QCOMPARE(p.dm->Componentes->applyUpdates(-1), 0);
-        p.dm->Componentes->refresh();
-        QCOMPARE(
-            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
-            0);
-        for (const char* sql : {"select count(*) from SINONIMO where CODIGO = ?",
-                                "select count(*) from INCOMPAT where CODIGO = ?",
-                                "select count(*) from ITENSASS where CODIGOCOMP = ?"})
-            QCOMPARE(p.db.scalar(QString::fromLatin1(sql), {victim}).toInt(), 0);
-        // other materials naming it as incompatible keep their rows
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?"), {victim})
-                .toInt() >= 0);
+        p.boxes.clear();
+        p.boxes.answer(true);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(count("select count(*) from COMPONEN where CODIGO = ?", victim), 0);
+        for (const char* sql : own)
+            QCOMPARE(count(sql, victim), 0);
+        QCOMPARE(count("select count(*) from INCOMPAT where CODIGO <> ?", victim), incompat);
+        QCOMPARE(count("select count(*) from ITENSASS where CODIGOCOMP <> ?", victim), items);
+        QCOMPARE(count("select count(*) from SINONIMO where CODIGO <> ?", victim), synonyms);
+        QCOMPARE(count("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?", victim),
+                 namedIncompatible);
+        QCOMPARE(count("select count(*) from ITENSASS where CODIGODOITEMASS = ?", victim), namedItem);
+        // the material that took its place is current, with its own lists
+        QCOMPARE(p.dm->Componentes->recordCount(), rows - 1);
+        QCOMPARE(p.dm->Componentes->recNo(), recNo);
+        QCOMPARE(p.dm->Sinonimos->recordCount(),
+                 count("select count(*) from SINONIMO where CODIGO = ?", code(p)));
+        QCOMPARE(p.dm->Incompat->recordCount(),
+                 count("select count(*) from INCOMPAT where CODIGO = ?", code(p)));
     }
 
     void priceFollowsCostMultiplierAndDivisor_data()
