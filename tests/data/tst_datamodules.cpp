@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(ds->recordCount(), shown + 1);
         QCOMPARE(ds->recordCount(), f.count(rows, {material}));
         QVERIFY(f.boxes.shown().isEmpty());
+        // a row the database refuses: its reason at once, and the row stays
+        // in insertion with what was typed
+        try {
+            append(QStringLiteral("Zz segunda"));
+            QFAIL("a second row of the same key was stored");
+        } catch (const AbortAction&) {
+        }
+        QCOMPARE(f.boxes.texts().size(), 1);
+        QVERIFY2(f.boxes.last().contains(QStringLiteral("PRIMARY or UNIQUE KEY")),
+                 qPrintable(f.boxes.last()));
+        QCOMPARE(ds->state(), ClientDataSet::State::Insert);
+        QCOMPARE(ds->fieldByName(name).asString(), QStringLiteral("Zz segunda"));
+        QCOMPARE(ds->changeCount(), 0);
+        ds->cancel();
+        QCOMPARE(ds->recordCount(), f.count(rows, {material}));
     }
 
     void anEmptyUnitIsNoValueAndTheCleanUpFindsIt()

@@ -985,6 +985,57 @@ private slots:
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
     }
 
+    void aRowThePriceCannotHoldStopsTheWalkAfterTheRowsBeforeIt()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        // the 55th material of the list would get a price of fifteen digits
+        const QString refused =
+            p.db.scalar(QStringLiteral("select CODIGO from COMPONEN where GRUPO = 'MP' order by "
+                                       "COMPONENTE rows 55 to 55"))
+                .toString();
+        p.db.execute(
+            QStringLiteral(
+                "update COMPONEN set CUSTOUNITR = 9999999, MULTIPLICADOR = 99999999 where CODIGO = ?"),
+            {refused});
+        QVERIFY(p.loggedIn());
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("(código %1)").arg(refused)),
+                 qPrintable(p.boxes.last()));
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("é grande demais")), qPrintable(p.boxes.last()));
+        // the 54 rows before it keep their price, the four not yet sent included
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where PRECOR = 4")).toInt(), 54);
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), refused), QStringLiteral("0.00000000"));
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        const int preco = p.dm->Componentes->layout()->indexOf(QStringLiteral("PRECOR"));
+        QCOMPARE(p.dm->Componentes->value(53, preco).toDouble(), 4.0);
+        QCOMPARE(p.dm->Componentes->value(54, preco).toDouble(), 0.0);
+    }
+
+    void closingKeepsAMaterialWhoseSaveWasRefused()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("create exception NCM_RECUSADO 'NCM recusado'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_NCM for COMPONEN before update as begin "
+                                    "if (new.LOTE = '0000.00.00') then exception NCM_RECUSADO; end"));
+        QVERIFY(p.loggedIn());
+        type(p.control<DBEdit>("DBEdit18"), QStringLiteral("0000.00.00"), false);
+        // closing saves the edit; refused, the window stays with what was typed
+        p.form->close();
+        QVERIFY(p.form->isVisible());
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("NCM recusado")), qPrintable(p.boxes.last()));
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
+        QCOMPARE(p.control<DBEdit>("DBEdit18")->text(), QStringLiteral("0000.00.00"));
+        // cancelled, it closes
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        p.form->close();
+        QVERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active());
+    }
+
     void minimumMultiplier()
     {
         ProgramFixture p;
