@@ -14,6 +14,7 @@ struct ColumnInfo {
     ColumnKind kind = ColumnKind::Text;
     // Characters of a text column; digits of a number: an exact decimal's
     // declared precision, the digits a whole number's storage always holds.
+    // 0: unknown.
     int size = 0;
     int scale = -1; // decimal places of an exact decimal; -1 for a float
     bool required = false;
