@@ -7,11 +7,6 @@
 
 namespace PriceRecalculation {
 
-namespace {
-// Rows sent to the database together.
-constexpr int kRun = 50;
-} // namespace
-
 QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
 {
     ClientDataSet* c = dm.Componentes;
@@ -63,7 +58,7 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
             }
             if (progress.advanced)
                 progress.advanced(rec);
-            if (rec % kRun == 0 && !send())
+            if (rec % RowsPerRun == 0 && !send())
                 break;
         }
         if (error.isEmpty())

@@ -17,6 +17,12 @@ class TDM;
 // stored, and the error is returned.
 namespace PriceRecalculation {
 
+// Rows sent to the database and committed together. A run holds its rows
+// locked for the other workstations about a tenth of a second; each commit
+// costs a write to disk, so runs much shorter make the walk several times
+// slower on a large register.
+constexpr int RowsPerRun = 2000;
+
 struct Progress {
     std::function<void(int total)> started;
     std::function<void(int done)> advanced; // after each row

@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 #include "data/MaterialRules.h"
 #include "dbcontrols/Gauge.h"
+#include "registry/PriceRecalculation.h"
 #include "registry/RegistryFields.h"
 
 #include <QClipboard>
@@ -867,6 +868,12 @@ private slots:
     void thePriceWalkShowsWhatIsStoredWhenACommitFails()
     {
         ProgramFixture p;
+        // a register of more than one run of rows
+        p.db.execute(
+            QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                           "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('L' || lpad(:i, 5, "
+                           "'0'), 'Zz lote ' || lpad(:i, 5, '0'), 'MP'); i = i + 1; end end")
+                .arg(PriceRecalculation::RowsPerRun));
         p.db.execute(QStringLiteral(
             "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
         // the database refuses to commit the run that changes the price of
@@ -898,25 +905,28 @@ private slots:
         QCOMPARE(c->changeCount(), 0);
         QCOMPARE(c->state(), ClientDataSet::State::Browse);
         QCOMPARE(code(p), current);
-        // every price on screen is the one stored; the runs before the refused one were kept
+        // every price on screen is the one stored
+        QHash<QString, double> stored;
+        SqlConnection& check = p.db.check();
+        check.inTransaction([&] {
+            QSqlQuery q =
+                check.prepare(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'"));
+            SqlConnection::exec(q);
+            while (q.next())
+                stored.insert(q.value(0).toString(), q.value(1).toDouble());
+        });
         const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
         const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
+        QCOMPARE(c->recordCount(), stored.size());
         int kept = 0;
         for (int row = 0; row < c->recordCount(); ++row) {
             const QString rowCode = c->editText(row, codigo);
-            const double stored =
-                p.db.scalar(QStringLiteral("select PRECOR from COMPONEN where CODIGO = ?"), {rowCode})
-                    .toDouble();
-            QVERIFY2(c->value(row, preco).toDouble() == stored, qPrintable(rowCode));
-            kept += stored == 4.0 ? 1 : 0;
+            QVERIFY2(c->value(row, preco).toDouble() == stored.value(rowCode, -1), qPrintable(rowCode));
+            kept += c->value(row, preco).toDouble() == 4.0 ? 1 : 0;
         }
-        QCOMPARE(
-            p.db.scalar(QStringLiteral("select PRECOR from COMPONEN where CODIGO = ?"), {last}).toDouble(),
-            0.0);
-        // the first run of fifty was committed on its own
-        QCOMPARE(c->recordCount(), 60);
-        QCOMPARE(kept, 50);
-        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where PRECOR = 4")).toInt(), 50);
+        // the first run was committed on its own; the refused one is not stored
+        QCOMPARE(stored.value(last), 0.0);
+        QCOMPARE(kept, PriceRecalculation::RowsPerRun);
     }
 
     void recalculateEveryPrice()
