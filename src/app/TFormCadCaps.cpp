@@ -280,6 +280,11 @@ void TFormCadCaps::materialChanged()
         entry.panel->materialChanged();
 }
 
+void TFormCadCaps::prepareSave()
+{
+    m_registry->prepareSave();
+}
+
 void TFormCadCaps::abreManual()
 {
     if (manualOpener)
@@ -292,7 +297,14 @@ void TFormCadCaps::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        Guarded([this] { FormClose(); });
+        const bool closed = Guarded([this] { FormClose(); });
+        // A material whose save the database refused at closing stays on
+        // screen, in edit, to be corrected or cancelled: closing never loses it.
+        if (!closed && m_dm && m_dm->Componentes->isEditing()) {
+            m_closed = false;
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

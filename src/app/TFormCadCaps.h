@@ -70,6 +70,7 @@ public:
     void focusDescription() override;
     void setDescriptionWritable(bool writable) override;
     void materialChanged() override;
+    void prepareSave() override;
 
     // LoginHost
     void loginAccepted() override;

@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 
 #include "FieldText.h"
+#include "ValueLimits.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -201,8 +202,13 @@ void ClientDataSet::refresh()
 {
     requireActive();
     checkBrowseMode();
-    if (changeCount() > 0)
-        throw DataSetError(QStringLiteral("Must apply updates before refreshing data"));
+    if (changeCount() > 0) {
+        // The changes the database refused, and why, go with the message.
+        QString message = QStringLiteral("Must apply updates before refreshing data");
+        if (!m_applyErrors.isEmpty())
+            message += QStringLiteral("\n\n") + m_applyErrors.join(QLatin1Char('\n'));
+        throw DataSetError(message);
+    }
     fire(beforeRefresh);
     const int ordinal = m_current;
     loadRows();
@@ -278,6 +284,17 @@ QVariant ClientDataSet::currentValue(int column) const
     return value(m_current, column);
 }
 
+QVariant ClientDataSet::oldValue(int column) const
+{
+    if (m_rows.empty() || m_state == State::Insert)
+        return {};
+    ensureLoaded(m_current, column);
+    const Entry& e = m_rows[size_t(m_current)];
+    // A posted change not yet applied keeps what was read in original.
+    const Row& read = e.status == Entry::Modified ? e.original : e.row;
+    return read.value(*m_layout, column);
+}
+
 void ClientDataSet::setCurrentValue(int column, const QVariant& value)
 {
     requireActive();
@@ -285,6 +302,11 @@ void ClientDataSet::setCurrentValue(int column, const QVariant& value)
         throw DataSetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
     const ColumnInfo& c = m_layout->column(column);
     const QVariant v = toColumnValue(c, value);
+    // A value the column cannot hold is refused here, before any row or
+    // statement carries it.
+    const QString refused = ValueLimits::problem(c, v, locale());
+    if (!refused.isEmpty())
+        throw ConversionError(refused);
     m_editRow.setValue(*m_layout, column, v);
     m_modified = true;
     notifyRecord(column);

@@ -89,6 +89,13 @@ public:
     void cancelUpdates();
     // Messages of the changes the last apply could not send.
     const QStringList& lastApplyErrors() const { return m_applyErrors; }
+    // Takes back the cached changes the database refused, so that the cache
+    // holds only what the database holds plus the user's own work: a refused
+    // insertion or update of the current row is open again for editing with
+    // the values posted; a refused deletion puts its row back where it was
+    // and makes it current; any other refused change returns to what was
+    // read. No record event fires.
+    void reopenRefused();
 
     // Re-reads every row; the record at the same ordinal becomes current.
     void refresh();
@@ -137,6 +144,8 @@ public:
 
     // Internal to Field.
     QVariant currentValue(int column) const;
+    // The current row's value before its pending edit; null while inserting.
+    QVariant oldValue(int column) const;
     void setCurrentValue(int column, const QVariant& value);
     QString formatValue(int column, const QVariant& value, bool display) const;
 
@@ -158,6 +167,7 @@ private:
     struct Deleted {
         Row original;
         quint64 sequence;
+        int at; // where the row was when it was deleted
     };
 
     // A cached change waiting to be sent, in the order the changes were made.

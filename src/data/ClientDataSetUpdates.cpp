@@ -189,3 +189,61 @@ void ClientDataSet::cancelUpdates()
     notifyReset();
     notifyRecord(-1);
 }
+
+void ClientDataSet::reopenRefused()
+{
+    requireActive();
+    if (isEditing() || changeCount() == 0)
+        return;
+    std::vector<Entry> kept;
+    kept.reserve(m_rows.size());
+    int current = 0;
+    bool reopened = false;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        Entry& e = m_rows[size_t(i)];
+        if (e.status != Entry::Unchanged) {
+            --m_pending;
+            if (i == m_current) {
+                // The user's own values stay on screen, to be corrected or cancelled.
+                reopened = true;
+                m_editRow = e.row;
+                if (e.status == Entry::Modified) {
+                    e.row = e.original;
+                    e.original = Row();
+                    e.status = Entry::Unchanged;
+                }
+            } else if (e.status == Entry::Inserted) {
+                continue;
+            } else {
+                e.row = e.original;
+                e.original = Row();
+                e.status = Entry::Unchanged;
+            }
+        }
+        if (i == m_current)
+            current = int(kept.size());
+        kept.push_back(std::move(e));
+    }
+    m_rows = std::move(kept);
+    // The latest deletion first, so each row goes back where it was.
+    for (auto d = m_deleted.rbegin(); d != m_deleted.rend(); ++d) {
+        Entry e;
+        e.id = m_nextId++;
+        e.row = d->original;
+        const int at = std::clamp(d->at, 0, int(m_rows.size()));
+        m_rows.insert(m_rows.begin() + at, std::move(e));
+        if (!reopened)
+            current = at;
+        else if (at <= current)
+            ++current;
+    }
+    m_deleted.clear();
+    m_current = m_rows.empty() ? 0 : std::min(current, int(m_rows.size()) - 1);
+    m_eof = m_bof = m_rows.empty();
+    notifyReset();
+    if (reopened) {
+        m_modified = true;
+        setState(m_rows[size_t(m_current)].status == Entry::Inserted ? State::Insert : State::Edit);
+    }
+    notifyRecord(-1);
+}

@@ -140,10 +140,11 @@ QVariant toColumnValue(const ColumnInfo& c, const QVariant& v)
         return {};
     switch (c.kind) {
     case ColumnKind::Text:
-    case ColumnKind::Blob:
-        if (v.typeId() == QMetaType::QByteArray)
-            return QString::fromUtf8(v.toByteArray());
-        return v.toString();
+    case ColumnKind::Blob: {
+        const QString text =
+            v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     case ColumnKind::Bytes:
         return v.toByteArray();
     default:

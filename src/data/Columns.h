@@ -12,7 +12,10 @@ enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes 
 struct ColumnInfo {
     QString name; // upper case, as the server reports it
     ColumnKind kind = ColumnKind::Text;
-    int size = 0;   // characters of a text column
+    // Characters of a text column; digits of a number: an exact decimal's
+    // declared precision, the digits a whole number's storage always holds.
+    // 0: unknown.
+    int size = 0;
     int scale = -1; // decimal places of an exact decimal; -1 for a float
     bool required = false;
     bool deferred = false; // a blob fetched only when it is read
@@ -73,5 +76,6 @@ private:
     QByteArray m_data;
 };
 
-// Converts a value to what a column of this kind stores; null stays null.
+// Converts a value to what a column of this kind stores; null stays null,
+// and so does an empty text: a cleared text column holds no value.
 QVariant toColumnValue(const ColumnInfo& column, const QVariant& value);

@@ -13,6 +13,11 @@ QVariant Field::value() const
     return m_dataSet->currentValue(m_index);
 }
 
+QVariant Field::oldValue() const
+{
+    return m_dataSet->oldValue(m_index);
+}
+
 bool Field::isNull() const
 {
     const QVariant v = value();

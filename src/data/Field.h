@@ -19,6 +19,8 @@ public:
     ClientDataSet* dataSet() const { return m_dataSet; }
 
     QVariant value() const;
+    // The value as read, before the row's pending edit; null for a new row.
+    QVariant oldValue() const;
     bool isNull() const;
     QString asString() const;
     // A text column converts as a decimal integer and fails when it is not one.

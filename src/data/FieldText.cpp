@@ -68,8 +68,11 @@ QVariant parse(const ColumnInfo& c, const QString& text, const QLocale& locale)
 {
     switch (c.kind) {
     case ColumnKind::Text:
-        return c.size > 0 ? text.left(c.size) : text;
     case ColumnKind::Blob:
+        // A cleared text is no value.
+        if (text.isEmpty())
+            return QVariant();
+        return c.kind == ColumnKind::Text && c.size > 0 ? text.left(c.size) : text;
     case ColumnKind::Bytes:
         return text;
     default:

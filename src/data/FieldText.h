@@ -17,7 +17,7 @@ QString format(const ColumnInfo& column, const QVariant& value, const QString& d
                const QLocale& locale);
 
 // The value a typed text stands for: a text column keeps its first size
-// characters, a blank number or date is null.
+// characters, an empty text and a blank number or date are null.
 QVariant parse(const ColumnInfo& column, const QString& text, const QLocale& locale);
 
 // A value read as a number: null gives 0, a text must hold a number.

@@ -5,6 +5,8 @@
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kIncompatSql =
@@ -13,6 +15,10 @@ const QString kItensAssSql = QStringLiteral(
     "select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, APLICARSOBRE, CODIGODOITEMASS from ITENSASS "
     "where CODIGOCOMP = ?");
 const QString kSinonimosSql = QStringLiteral("select APELIDO, CODIGO, GRUPO from SINONIMO where CODIGO = ?");
+
+// Saves of a new material that find their code taken by another workstation
+// try the next free code this many times before the refusal is shown.
+constexpr int kCodeAttempts = 5;
 
 } // namespace
 
@@ -26,7 +32,7 @@ MaterialRules::MaterialRules(TDM& dm, MaterialScreen& screen, QObject* parent)
     attachDependent(dm.Incompat, QStringLiteral("CODIGO"));
 
     dm.Tutorial->afterPost = [](ClientDataSet& ds) {
-        ds.applyUpdates(1);
+        applyOrRefuse(ds, 1);
         ds.refresh();
     };
     dm.Tutorial->afterDelete = dm.Tutorial->afterPost;
@@ -35,6 +41,28 @@ MaterialRules::MaterialRules(TDM& dm, MaterialScreen& screen, QObject* parent)
 QString MaterialRules::blankMessage()
 {
     return QStringLiteral("Descrição e/ou Código em branco. Cadastro será Cancelado.");
+}
+
+QString MaterialRules::codeChangedMessage(const QString& taken, const QString& saved)
+{
+    return QStringLiteral("O código %1 foi usado por outra estação enquanto esta matéria-prima era "
+                          "cadastrada. Ela foi gravada com o código %2.")
+        .arg(taken, saved);
+}
+
+void MaterialRules::applyOrRefuse(ClientDataSet& list, int maxErrors)
+{
+    QString reason;
+    try {
+        if (list.applyUpdates(maxErrors) == 0)
+            return;
+        reason = list.lastApplyErrors().join(QLatin1Char('\n'));
+    } catch (const AppError& e) {
+        reason = e.message(); // the transaction itself failed: nothing of it is stored
+    }
+    list.reopenRefused();
+    MessageBoxes::current().show(reason, MessageBoxes::Icon::Error);
+    throw AbortAction();
 }
 
 QString MaterialRules::currentCode() const
@@ -60,6 +88,7 @@ int MaterialRules::UltimoCodigo()
 void MaterialRules::reloadDependents()
 {
     const QString code = currentCode();
+    m_listedCode = code;
     const QVariantList params{code};
     const struct {
         ClientDataSet* list;
@@ -134,6 +163,9 @@ void MaterialRules::attachMaterials()
     };
 
     c->beforePost = [this](ClientDataSet& ds) {
+        m_savingInsert = ds.state() == ClientDataSet::State::Insert;
+        if (!m_bulk)
+            m_screen.prepareSave();
         const bool blank = m_bulk ? (ds.fieldByName(QStringLiteral("COMPONENTE")).asString().isEmpty() ||
                                      ds.fieldByName(QStringLiteral("CODIGO")).asString().isEmpty())
                                   : (m_screen.descriptionText().isEmpty() || m_screen.codeText().isEmpty());
@@ -147,13 +179,9 @@ void MaterialRules::attachMaterials()
     c->onPostError = [](ClientDataSet&, const std::exception& e) { ReportError(e); };
 
     c->afterPost = [this](ClientDataSet& ds) {
-        if (m_bulk)
+        if (m_bulk || m_resending)
             return; // the walk sends its rows itself, many at a time
-        m_screen.ModoConsulta();
-        m_screen.LiberaBotoes();
-        ds.applyUpdates(-1);
-        ds.refresh();
-        m_novoRegistro = false;
+        saveMaterial(ds);
     };
 
     c->afterCancel = [this](ClientDataSet&) {
@@ -178,13 +206,23 @@ void MaterialRules::attachMaterials()
         }
     };
 
+    // A refused delete puts the material back, current, with its lists.
     c->afterDelete = [](ClientDataSet& ds) {
-        ds.applyUpdates(-1);
+        applyOrRefuse(ds, -1);
         ds.refresh();
     };
 
     c->afterScroll = [this](ClientDataSet&) {
         if (m_bulk)
+            return;
+        reloadDependents();
+        m_screen.materialChanged();
+    };
+
+    // A re-read keeps the position, not the record: when another material
+    // now stands there, the dependent lists follow it.
+    c->afterRefresh = [this](ClientDataSet&) {
+        if (m_bulk || currentCode() == m_listedCode)
             return;
         reloadDependents();
         m_screen.materialChanged();
@@ -196,14 +234,65 @@ void MaterialRules::attachMaterials()
     };
 }
 
+void MaterialRules::saveMaterial(ClientDataSet& ds)
+{
+    QString code = ds.fieldByName(QStringLiteral("CODIGO")).asString();
+    QString taken;
+    for (int attempt = 1;; ++attempt) {
+        QString reason;
+        try {
+            if (ds.applyUpdates(-1) == 0)
+                break;
+            reason = ds.lastApplyErrors().join(QLatin1Char('\n'));
+        } catch (const AppError& e) {
+            reason = e.message();
+        }
+        // Back to editing with what the user typed: nothing is reported saved
+        // that the database does not hold.
+        ds.reopenRefused();
+        QString next;
+        if (m_savingInsert && attempt <= kCodeAttempts && codeTakenMeanwhile(code, reason)) {
+            m_ultimoNumero = UltimoCodigo();
+            next = NextCode::format(m_prefixoCodigo, m_ultimoNumero + 1);
+        }
+        if (next.isEmpty() || next == code) {
+            MessageBoxes::current().show(reason, MessageBoxes::Icon::Error);
+            throw AbortAction();
+        }
+        if (taken.isEmpty())
+            taken = code;
+        code = next;
+        ds.fieldByName(QStringLiteral("CODIGO")).setAsString(code);
+        QScopedValueRollback<bool> resending(m_resending, true);
+        ds.post();
+    }
+    m_screen.ModoConsulta();
+    m_screen.LiberaBotoes();
+    m_novoRegistro = false;
+    // The saved material stays current, wherever its description puts it.
+    ds.refresh();
+    if (currentCode() != code)
+        ds.locate(QStringLiteral("CODIGO"), code);
+    if (!taken.isEmpty())
+        MessageBoxes::current().show(codeChangedMessage(taken, code));
+}
+
+bool MaterialRules::codeTakenMeanwhile(const QString& code, const QString& reason)
+{
+    if (!reason.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive))
+        return false;
+    return m_dm.sqlcon1->scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {code})
+               .toInt() > 0;
+}
+
 void MaterialRules::attachDependent(ClientDataSet* list, const QString& codeColumn)
 {
     list->afterInsert = [this, codeColumn](ClientDataSet& ds) {
         ds.fieldByName(codeColumn).setAsString(currentCode());
     };
     list->afterPost = [](ClientDataSet& ds) {
-        ds.applyUpdates(-1);
+        applyOrRefuse(ds, -1);
         ds.refresh();
     };
-    list->afterDelete = [](ClientDataSet& ds) { ds.applyUpdates(-1); };
+    list->afterDelete = [](ClientDataSet& ds) { applyOrRefuse(ds, -1); };
 }

@@ -26,6 +26,9 @@ public:
     // The list moved to another material (its dependent lists are reloaded):
     // open panels that follow the current material read it again.
     virtual void materialChanged() {}
+    // Before every save of a material, however it was started: the screen
+    // puts what it shows into the row in its stored form.
+    virtual void prepareSave() {}
 };
 
 // The rules attached to the raw-material list and to its dependent lists:
@@ -56,10 +59,26 @@ public:
     // Reopens the three dependent lists for the current material.
     void reloadDependents();
 
+    // The message that tells the user a new material got another code
+    // because a second workstation took the one it had meanwhile.
+    static QString codeChangedMessage(const QString& taken, const QString& saved);
+
+    // Sends a list's cached changes to the database. When the database
+    // refuses one, the change is taken back into the list (the row being
+    // saved is open for editing again with what the user typed, a deleted
+    // row comes back), the database's reason is shown, and the action that
+    // saved stops silently.
+    static void applyOrRefuse(ClientDataSet& list, int maxErrors);
+
 private:
     void attachMaterials();
     void attachDependent(ClientDataSet* list, const QString& codeColumn);
     QString currentCode() const;
+    // AfterPost of a material: sends it, giving a new material the next
+    // free code when another workstation took its own meanwhile, then
+    // re-reads the list with the saved material current.
+    void saveMaterial(ClientDataSet& materials);
+    bool codeTakenMeanwhile(const QString& code, const QString& reason);
 
     TDM& m_dm;
     MaterialScreen& m_screen;
@@ -67,4 +86,7 @@ private:
     QString m_prefixoCodigo;
     int m_ultimoNumero = 0;
     bool m_bulk = false;
+    bool m_savingInsert = false; // the save in progress stores a new material
+    bool m_resending = false;    // a save that gives a new material another code
+    QString m_listedCode;        // the material the dependent lists hold
 };

@@ -33,11 +33,20 @@ ColumnInfo columnFrom(const QSqlField& field)
     case QMetaType::LongLong:
     case QMetaType::Short:
         c.kind = ColumnKind::Integer;
+        // The driver gives the storage's bytes: the digits it always holds.
+        c.size = field.length() <= 2 ? 4 : (field.length() <= 4 ? 9 : 18);
         break;
     case QMetaType::Double:
     case QMetaType::Float:
         c.kind = ColumnKind::Float;
         c.scale = field.precision() > 0 ? field.precision() : -1;
+        // An exact decimal's length is its declared precision, read from the
+        // catalogue; for a column the catalogue does not hold (an expression)
+        // the driver leaves the storage's bytes, 2, 4 or 8, and the precision
+        // stays unknown.
+        if (c.scale >= 0 && field.length() > c.scale && field.length() != 2 && field.length() != 4 &&
+            field.length() != 8)
+            c.size = int(field.length());
         break;
     case QMetaType::QDateTime:
         c.kind = ColumnKind::DateTime;

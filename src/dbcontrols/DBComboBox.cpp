@@ -10,6 +10,7 @@
 DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), m_link([this] { return currentText(); })
 {
     setEditable(true);
+    m_link.setSingleLine(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);

@@ -7,21 +7,26 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), m_link([this] { return text(); })
 {
     m_link.setFullValueWhileFocused(true);
+    m_link.setSingleLine(true);
     connect(&m_link, &FieldLink::dataChange, this, &DBEdit::reload);
-    connect(&m_link, &FieldLink::activeChanged, this, [this] {
-        if (m_fixedMaxLength <= 0)
-            setMaxLength(m_link.maxLength());
-    });
+    connect(&m_link, &FieldLink::activeChanged, this, [this] { setMaxLength(typingLimit()); });
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.setModified(true); });
 }
 
 void DBEdit::setFixedMaxLength(int length)
 {
     m_fixedMaxLength = length;
-    setMaxLength(length > 0 ? length : 32767);
+    setMaxLength(typingLimit());
+}
+
+int DBEdit::typingLimit() const
+{
+    return m_fixedMaxLength > 0 ? m_fixedMaxLength : m_link.maxLength();
 }
 
 void DBEdit::reload()
@@ -31,7 +36,10 @@ void DBEdit::reload()
         setText(QString());
         return;
     }
-    setText(m_link.inside() ? f->text() : f->displayText());
+    const QString text = m_link.inside() ? f->text() : f->displayText();
+    // The limit is for typing: a longer stored value is shown whole.
+    setMaxLength(std::max(typingLimit(), int(text.size())));
+    setText(text);
     m_link.setModified(false);
 }
 

@@ -15,7 +15,7 @@ public:
     void setDataSource(DataSource* source) { m_link.setDataSource(source); }
     void setDataField(const QString& field) { m_link.setFieldName(field); }
     FieldLink& link() { return m_link; }
-    // A fixed limit; otherwise the column's size.
+    // A fixed limit on typing; 0: the column's size.
     void setFixedMaxLength(int length);
 
     // Reloads the text from the field.
@@ -36,6 +36,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    int typingLimit() const;
+
     FieldLink m_link;
     int m_fixedMaxLength = 0;
 };

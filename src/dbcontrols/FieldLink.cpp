@@ -1,6 +1,7 @@
 #include "FieldLink.h"
 
 #include "data/ClientDataSet.h"
+#include "data/ValueLimits.h"
 #include "platform/MessageBoxes.h"
 
 #include <QScopedValueRollback>
@@ -50,8 +51,15 @@ void FieldLink::updateRecord()
     {
         QScopedValueRollback<bool> updating(m_updating, true);
         Field* f = field();
-        if (f && m_controlText)
-            f->setAsString(m_controlText());
+        if (f && m_controlText) {
+            const QString text = m_controlText();
+            if (m_singleLine) {
+                const QString refused = ValueLimits::singleLineProblem(text);
+                if (!refused.isEmpty())
+                    throw ConversionError(refused);
+            }
+            f->setAsString(text);
+        }
     }
     m_modified = false;
 }

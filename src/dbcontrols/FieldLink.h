@@ -28,12 +28,16 @@ public:
     // column that is not text.
     int maxLength() const;
 
+    // A control of one line: its text takes no tab, line break or other
+    // control character.
+    void setSingleLine(bool on) { m_singleLine = on; }
+
     // The user changed the control's text since it was last loaded.
     bool modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }
 
     // Writes the control's text into the row when it was modified; a text
-    // the column refuses throws.
+    // the column or the control refuses throws, with the reason for the user.
     void updateRecord();
 
     // The control's focus-in: a real entry (not the focus coming back from
@@ -67,4 +71,5 @@ private:
     bool m_inside = false;
     bool m_leaving = false;
     bool m_fullValueWhileFocused = false;
+    bool m_singleLine = false;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -111,6 +112,19 @@ void save(const QString& path, const Values& values)
     }
     throw AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                        .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+}
+
+Values fit(const Values& v, const QRect& available, const QSize& minimum)
+{
+    const auto within = [](qint64 value, qint64 low, qint64 high) {
+        return int(std::max(low, std::min(value, high)));
+    };
+    Values f;
+    f.width = within(std::max(v.width, minimum.width()), 1, available.width());
+    f.height = within(std::max(v.height, minimum.height()), 1, available.height());
+    f.left = within(v.left, available.left(), qint64(available.left()) + available.width() - f.width);
+    f.top = within(v.top, available.top(), qint64(available.top()) + available.height() - f.height);
+    return f;
 }
 
 int half(int width)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -68,6 +70,14 @@ Values load(const QString& path);
 // a message for the general error report when it cannot be written, for
 // example when its folder is missing or read-only.
 void save(const QString& path, const Values& values);
+
+// The window placed on the screen's available area: no larger than the
+// area nor smaller than the window's minimum, and moved so that it lies
+// wholly inside the area. A file with a huge or negative value, or written
+// on a larger screen or a screen since removed, thus never makes a window
+// larger than the screen or out of reach, and the closing writes sound
+// values back.
+Values fit(const Values& values, const QRect& available, const QSize& minimum);
 
 // Half of a width, rounded to the nearest integer, an exact half going to the
 // even neighbour: 513 -> 256, 515 -> 258.

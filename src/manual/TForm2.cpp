@@ -9,14 +9,19 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -165,6 +170,22 @@ QString TForm2::geometryPath() const
     return SystemFolder::localPath(ManualGeometry::SystemPath);
 }
 
+QRect TForm2::availableArea(const ManualGeometry::Values& v) const
+{
+    // The screen the window was on, when it is still there; otherwise the
+    // main window's.
+    const auto middle = [](int start, int length) {
+        return int(std::clamp(qint64(start) + length / 2, qint64(INT_MIN), qint64(INT_MAX)));
+    };
+    const QPoint centre(middle(v.left, v.width), middle(v.top, v.height));
+    QScreen* s = QGuiApplication::screenAt(centre);
+    if (!s)
+        s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, v.width, v.height);
+}
+
 ManualGeometry::Values TForm2::outerGeometry() const
 {
     const QRect f = frameGeometry();
@@ -197,7 +218,9 @@ void TForm2::FormActivate()
         return;
     m_activated = true;
     Guarded([this] {
-        setOuterGeometry(ManualGeometry::load(geometryPath()));
+        const ManualGeometry::Values stored = ManualGeometry::load(geometryPath());
+        const QSize frame = frameGeometry().size() - geometry().size();
+        setOuterGeometry(ManualGeometry::fit(stored, availableArea(stored), minimumSize() + frame));
 
         ManualDatabase::ensureExists(*m_dm.tutorialConnection);
         ClientDataSet* t = m_dm.Tutorial;
@@ -334,24 +357,33 @@ void TForm2::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        if (m_activated)
-            FormClose();
+        if (m_activated && !FormClose()) {
+            m_closed = false; // the window stays open with its text
+            return;
+        }
     }
     QDialog::done(result);
 }
 
-void TForm2::FormClose()
+QString TForm2::discardQuestion()
+{
+    return QStringLiteral("A página não foi gravada e o texto digitado continua na janela. Fechar o manual "
+                          "assim mesmo e perder esse texto?");
+}
+
+bool TForm2::FormClose()
 {
     ClientDataSet* t = m_dm.Tutorial;
-    try {
-        if (t->active() && t->isEditing())
-            t->post();
-    } catch (...) {
-        // the page's text since its last save is lost, as the window's
-        // closing never stops on it
+    if (t->active() && t->isEditing() && !Guarded([t] { t->post(); })) {
+        // The page was refused and its reason shown: its text stays on
+        // screen, to be copied or corrected, unless the user gives it up.
+        if (!MessageBoxes::current().ask(discardQuestion()))
+            return false;
+        Guarded([t] { t->cancel(); });
     }
     // The page is already saved: a geometry file that cannot be written is
     // reported, and the window still closes.
     Guarded([this] { ManualGeometry::save(geometryPath(), outerGeometry()); });
     Guarded([t] { t->close(); });
+    return true;
 }

@@ -31,6 +31,8 @@ public:
     static const QString PageListSql;
     static const QString LastPageSql;
     static QStringList avisoLines();
+    // Asked when the page cannot be saved as the window closes.
+    static QString discardQuestion();
 
     const QString& assunto() const { return m_assunto; }
     // The activation of this opening has run (whether or not it succeeded).
@@ -67,11 +69,15 @@ public slots:
     void done(int result) override;
 
 private:
-    void FormClose();
+    // Saves the page and the geometry; false when the page was refused and
+    // the user keeps the window open.
+    bool FormClose();
     void IniciaPagina();
     void AtualizaBotoes();
     void placeAviso();
     QString geometryPath() const;
+    // The available area of the screen the window goes on.
+    QRect availableArea(const ManualGeometry::Values& values) const;
 
     TDM& m_dm;
     QString m_assunto;

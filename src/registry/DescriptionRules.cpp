@@ -1,6 +1,7 @@
 #include "DescriptionRules.h"
 
 #include "NormalizaNome.h"
+#include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/Field.h"
 #include "data/MaterialRules.h"
@@ -20,6 +21,7 @@ DescriptionRules::DescriptionRules(DBEdit& description, DBEdit& abbreviation, QO
     connect(&m_description, &DBEdit::entered, this, &DescriptionRules::DBEdit1Enter);
     connect(&m_description, &DBEdit::exited, this, &DescriptionRules::DBEdit1Exit);
     connect(&m_abbreviation, &DBEdit::entered, this, &DescriptionRules::DBEdit3Enter);
+    connect(&m_abbreviation, &DBEdit::exited, this, &DescriptionRules::DBEdit3Exit);
 }
 
 void DescriptionRules::normalize()
@@ -30,6 +32,20 @@ void DescriptionRules::normalize()
     m_description.setText(n);
     if (m_description.link().editing())
         m_description.link().setModified(true);
+}
+
+void DescriptionRules::normalizeForSave()
+{
+    Field* f = m_description.link().field();
+    if (!f || !m_description.link().editing())
+        return;
+    const QString text = f->asString();
+    const QString n = NormalizaNome(text);
+    if (n == text)
+        return;
+    if (f->dataSet()->state() == ClientDataSet::State::Edit && f->value() == f->oldValue())
+        return;
+    f->setAsString(n);
 }
 
 void DescriptionRules::DBEdit1Enter()
@@ -150,4 +166,9 @@ void DescriptionRules::fillDcbCode()
     standing();
     if (wasOpen)
         dcb->open();
+}
+
+void DescriptionRules::DBEdit3Exit()
+{
+    m_abbreviation.setFixedMaxLength(0);
 }

@@ -21,6 +21,11 @@ public:
 
     // The description in canonical form, marked for the row while editing.
     void normalize();
+    // Before every save, however it was started (the navigator's buttons
+    // never take the focus, so the leave rule may not have run): a
+    // description typed in this edit goes into the row in canonical form. A
+    // description read as it is stays untouched: changing it is a renaming.
+    void normalizeForSave();
 
     // The register the leave rules work on: the raw-material list and the
     // scratch query (dm), the DCB reference (dm2), the insertion in
@@ -31,6 +36,9 @@ private:
     void DBEdit1Enter();
     void DBEdit1Exit();
     void DBEdit3Enter();
+    // Leaving the abbreviation lifts the limit its entering set, so other
+    // materials show theirs whole.
+    void DBEdit3Exit();
 
     // The leave rules after the canonical form, in order.
     void registerExitRules(const QString& description);

@@ -2,8 +2,10 @@
 
 #include "PriceRecalculationPanel.h"
 #include "data/DataModules.h"
+#include "data/ValueLimits.h"
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Numbers.h"
 #include "sideregisters/SidePanelHost.h"
 
 #include <QKeyEvent>
@@ -76,6 +78,12 @@ void MinimumMultiplierPanel::aplicaMinimo()
                 .arg(t));
     const double minimo = t.toDouble();
     TDM& dm = host().dm();
+    // Sent to every material: it must fit the multiplier's column.
+    if (const Field* multiplier = dm.Componentes->findField(QStringLiteral("MULTIPLICADOR"))) {
+        const QString refused = ValueLimits::problem(multiplier->info(), minimo, Numbers::locale());
+        if (!refused.isEmpty())
+            throw AppError(refused);
+    }
     dm.execute(
         QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
         {minimo, minimo});

@@ -7,11 +7,6 @@
 
 namespace PriceRecalculation {
 
-namespace {
-// Rows sent to the database together.
-constexpr int kRun = 50;
-} // namespace
-
 QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
 {
     ClientDataSet* c = dm.Componentes;
@@ -29,45 +24,58 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
         c->enableControls();
     };
     try {
-        dm.sqlcon1->inTransaction([&] {
-            const int custo = c->layout()->indexOf(QStringLiteral("CUSTOUNITR"));
-            const int mult = c->layout()->indexOf(QStringLiteral("MULTIPLICADOR"));
-            const int divisor = c->layout()->indexOf(QStringLiteral("DIVISORUNID"));
-            const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
-            // Saved rows go to the database a run at a time; the first one
-            // the database refuses stops the walk, and the rows before it
-            // keep their new price when the transaction commits.
-            const auto send = [&] {
-                if (c->applyUpdates(-1, true) == 0)
-                    return true;
-                error = c->lastApplyErrors().value(0);
-                c->cancelUpdates();
-                return false;
-            };
-            for (int rec = 1; rec <= count; ++rec) {
-                c->moveTo(rec);
-                c->edit();
+        const int custo = c->layout()->indexOf(QStringLiteral("CUSTOUNITR"));
+        const int mult = c->layout()->indexOf(QStringLiteral("MULTIPLICADOR"));
+        const int divisor = c->layout()->indexOf(QStringLiteral("DIVISORUNID"));
+        const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
+        // Each run of saved rows goes to the database in a transaction of its
+        // own, so a material stays locked for the other workstations only
+        // while its run travels. The first row the database refuses stops the
+        // walk; the rows before it keep their new price.
+        const auto send = [&] {
+            if (c->applyUpdates(-1, true) == 0)
+                return true;
+            error = c->lastApplyErrors().value(0);
+            return false;
+        };
+        for (int rec = 1; rec <= count; ++rec) {
+            c->moveTo(rec);
+            c->edit();
+            try {
                 c->field(preco).setAsFloat(Price::recalcula(
                     c->field(custo).asFloat(), c->field(mult).asFloat(), c->field(divisor).asFloat()));
-                try {
-                    c->post();
-                } catch (const AppError& e) {
-                    error = e.message();
-                    c->cancelUpdates();
-                    return;
-                }
-                if (progress.advanced)
-                    progress.advanced(rec);
-                if (rec % kRun == 0 && !send())
-                    return;
+                c->post();
+            } catch (const AppError& e) {
+                // Refused before it travels: the rows saved before it still go.
+                error = QStringLiteral("%1 (código %2): %3")
+                            .arg(c->fieldByName(QStringLiteral("COMPONENTE")).asString(),
+                                 c->fieldByName(QStringLiteral("CODIGO")).asString(), e.message());
+                c->cancel();
+                const QString refused = error;
+                send();
+                error = refused;
+                break;
             }
+            if (progress.advanced)
+                progress.advanced(rec);
+            if (rec % RowsPerRun == 0 && !send())
+                break;
+        }
+        if (error.isEmpty())
             send();
-        });
+    } catch (const AppError& e) {
+        // The database itself failed (a commit refused, the server lost): the
+        // run in flight is not stored.
+        if (error.isEmpty())
+            error = e.message();
     } catch (...) {
         restore();
         throw;
     }
     restore();
+    // Whatever stopped the walk, the list shows what is stored: the rows
+    // that did not travel are dropped and the list is read again.
+    c->cancelUpdates();
     c->refresh();
     if (remembered.isEmpty() || !c->locate(QStringLiteral("CODIGO"), remembered))
         rules.reloadDependents();

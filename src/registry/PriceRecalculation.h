@@ -10,10 +10,18 @@ class TDM;
 // Recalculates the sale price of every raw material of the list: cost times
 // multiplier, divided by the unit divisor when it is above 1. Every row is
 // edited and saved through the list, so the record rules run; the saves go
-// to the database inside one transaction as the walk advances, and the list
-// is re-read once at the end. A row the database refuses stops the walk:
-// the rows before it keep their new price, and its error is returned.
+// to the database a run of rows at a time, each run committed on its own,
+// and the list is re-read once at the end. A row refused (by the cache or
+// the database) or a failure of the database stops the walk: the rows
+// before it keep their new price, the list is re-read so it shows what is
+// stored, and the error is returned.
 namespace PriceRecalculation {
+
+// Rows sent to the database and committed together. A run holds its rows
+// locked for the other workstations about a tenth of a second; each commit
+// costs a write to disk, so runs much shorter make the walk several times
+// slower on a large register.
+constexpr int RowsPerRun = 2000;
 
 struct Progress {
     std::function<void(int total)> started;

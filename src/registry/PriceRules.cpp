@@ -6,8 +6,11 @@
 #include "data/Field.h"
 #include "dbcontrols/DBComboBox.h"
 #include "dbcontrols/DBEdit.h"
+#include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 #include "startup/Session.h"
+
+#include <QAction>
 
 namespace {
 
@@ -49,14 +52,14 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
             cost->setFocus(Qt::OtherFocusReason);
             return;
         }
-        CalculaPreco();
+        priceLeaving(cost);
     });
-    connect(multiplier, &DBEdit::exited, this, [this, stockUnit] {
+    connect(multiplier, &DBEdit::exited, this, [this, stockUnit, multiplier] {
         if (!m_session.AcessoFinanceiro) {
             stockUnit->setFocus(Qt::TabFocusReason);
             return;
         }
-        CalculaPreco();
+        priceLeaving(multiplier);
     });
     connect(stockUnit, &DBComboBox::exited, this, [this, stockUnit, saleUnit, divisor] {
         ClientDataSet* c = m_dm.Componentes;
@@ -68,15 +71,15 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
         if (divisor->isEnabled() && divisor->isVisible())
             divisor->setFocus(Qt::TabFocusReason);
     });
-    connect(divisor, &DBEdit::exited, this, [this] { CalculaPreco(); });
+    connect(divisor, &DBEdit::exited, this, [this, divisor] { priceLeaving(divisor); });
     connect(correction, &DBEdit::exited, this, [this, correction] {
-        CalculaPreco();
+        priceLeaving(correction);
         const QString t = correction->text();
         if (t.isEmpty() || t == QLatin1String("0"))
             correction->link().field()->setAsString(QStringLiteral("1"));
     });
     connect(dilution, &DBEdit::exited, this, [this, dilution] {
-        CalculaPreco();
+        priceLeaving(dilution);
         if (dilution->text().isEmpty())
             dilution->link().field()->setAsString(QStringLiteral("1"));
     });
@@ -84,14 +87,30 @@ PriceRules::PriceRules(RegistryPanel& panel, TDM& dm, const Session& session, QO
         if (density->text().isEmpty() && m_dm.Componentes->isEditing())
             density->link().field()->setAsString(QStringLiteral("1"));
     });
-    // Leaving the last dose saves the row; its errors go no further than
-    // the post-error message.
+    // Leaving the last dose saves the row. A row the cache refuses was
+    // reported by the post-error rule, a save the database refuses by the
+    // save itself (the row stays in edit with what was typed); anything else
+    // reaches the error report.
     connect(edit("DBEdit17"), &DBEdit::exited, this, [this] {
         try {
             m_dm.Componentes->post();
-        } catch (...) {
+        } catch (const DataSetError&) {
         }
     });
+
+    // The bulk price changes rewrite every price: the financial right only.
+    const auto menuItem = [&panel, this](const char* name, void (RegistryPanel::*request)()) {
+        connect(panel.findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, &panel, request] {
+                    if (!m_session.AcessoFinanceiro) {
+                        MessageBoxes::current().show(kDenied);
+                        return;
+                    }
+                    emit(panel.*request)();
+                });
+    };
+    menuItem("Definirmenormultiplicador1", &RegistryPanel::minimumMultiplierRequested);
+    menuItem("Recalculartodosospreos2", &RegistryPanel::recalculateAllRequested);
 
     // Without the financial right the cost and price fields refuse entry.
     denyAccess(cost, stockUnit, kDenied);
@@ -138,5 +157,23 @@ void PriceRules::CalculaPreco()
     const double price =
         Price::calcula(c->fieldByName(QStringLiteral("CUSTOUNITR")).asFloat(),
                        c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(), divisor.asFloat());
-    c->fieldByName(QStringLiteral("PRECOR")).setAsFloat(price);
+    try {
+        c->fieldByName(QStringLiteral("PRECOR")).setAsFloat(price);
+    } catch (const ConversionError& e) {
+        throw AppError(QStringLiteral("O preço de venda calculado não pode ser gravado. %1 Confira o custo, "
+                                      "o multiplicador e o divisor.")
+                           .arg(e.message()));
+    }
+}
+
+void PriceRules::priceLeaving(QWidget* editor)
+{
+    try {
+        CalculaPreco();
+    } catch (const AppError&) {
+        // The value just typed gives a price the column cannot hold: it is
+        // corrected where it was typed.
+        editor->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class DBEdit;
+class QWidget;
 class RegistryPanel;
 struct Session;
 class TDM;
@@ -19,6 +20,9 @@ public:
     void CalculaPreco();
 
 private:
+    // CalculaPreco as an editor is left: a price the column cannot hold is
+    // reported and the focus goes back to that editor.
+    void priceLeaving(QWidget* editor);
     void denyAccess(DBEdit* editor, QWidget* focusTarget, const QString& clickMessage);
 
     TDM& m_dm;

@@ -103,8 +103,6 @@ RegistryPanel::RegistryPanel(HelpHost& help, QWidget* parent)
     minimum->setObjectName(QStringLiteral("Definirmenormultiplicador1"));
     QAction* all = m_priceMenu->addAction(QStringLiteral("Recalcular todos os preços"));
     all->setObjectName(QStringLiteral("Recalculartodosospreos2"));
-    connect(minimum, &QAction::triggered, this, &RegistryPanel::minimumMultiplierRequested);
-    connect(all, &QAction::triggered, this, &RegistryPanel::recalculateAllRequested);
 
     createFields();
     createButtons();
@@ -377,6 +375,11 @@ void RegistryPanel::focusDescription()
 void RegistryPanel::setDescriptionWritable(bool writable)
 {
     field<DBEdit>(QStringLiteral("DBEdit1"))->setReadOnly(!writable);
+}
+
+void RegistryPanel::prepareSave()
+{
+    m_description->normalizeForSave();
 }
 
 void RegistryPanel::fillLists(TDM& dm, TDM2& dm2)

@@ -46,6 +46,8 @@ public:
     bool descriptionAvailable() const;
     void focusDescription();
     void setDescriptionWritable(bool writable);
+    // Before a save of the current material: the description in canonical form.
+    void prepareSave();
 
     // Activation: the items of the sale-unit, list and capsule-colour combos.
     void fillLists(TDM& dm, TDM2& dm2);
@@ -64,7 +66,8 @@ public:
 
 signals:
     void closeRequested();
-    // The price menu.
+    // The price menu (its items are answered by the price rules, which hold
+    // the financial right).
     void minimumMultiplierRequested();
     void recalculateAllRequested();
     // The double click on the description's label: the DCB reference.

@@ -131,7 +131,10 @@ void DcbLookupPanel::usaCodigo()
             c->fieldByName(QStringLiteral("DCB")).setAsString(code);
             c->post();
         } catch (const AbortAction&) {
-            // The record rules said why themselves.
+            // The record rules said why themselves; a save the database
+            // refused leaves the row being edited, and is named as well.
+            if (c->isEditing())
+                MessageBoxes::current().show(failureMessage());
         } catch (const std::exception&) {
             MessageBoxes::current().show(failureMessage());
         }

@@ -401,8 +401,192 @@ private slots:
             db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO starting with 'Zz novo'"))
                 .toInt(),
             2);
-        QCOMPARE(errorOf([&] { s->refresh(); }), QStringLiteral("Must apply updates before refreshing data"));
+        // the refresh that cannot run says why the change is still pending
+        const QString refused = errorOf([&] { s->refresh(); });
+        QVERIFY2(refused.startsWith(QStringLiteral("Must apply updates before refreshing data\n\n")),
+                 qPrintable(refused));
+        QVERIFY2(refused.contains(QStringLiteral("PK_SINONIMO")), qPrintable(refused));
         QCOMPARE(s->changeCount(), 1);
+    }
+
+    void refusedChangesAreTakenBack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("update") << "update";
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("delete") << "delete";
+    }
+    void refusedChangesAreTakenBack()
+    {
+        QFETCH(QString, change);
+        db->execute(
+            QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Recusado', '000001', "
+                           "'MP')"));
+        db->execute(QStringLiteral("create exception RECUSA 'Recusado pela auditoria'"));
+        db->execute(QStringLiteral(
+            "create trigger SINONIMO_AUDITORIA for SINONIMO before insert or update or delete as begin "
+            "if ((not deleting and new.GRUPO = 'NAO') or (deleting and old.APELIDO = 'Recusado')) then "
+            "exception RECUSA; end"));
+        TestChain s = synonyms();
+        s->open();
+        const int count = s->recordCount();
+        QVERIFY(s->locate(QStringLiteral("APELIDO"), QStringLiteral("Recusado")));
+        const int at = s->recNo();
+        if (change == QLatin1String("update")) {
+            s->edit();
+            s->fieldByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("NAO"));
+            s->post();
+        } else if (change == QLatin1String("insert")) {
+            s->insert();
+            s->fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Novo recusado"));
+            s->fieldByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("NAO"));
+            s->post();
+        } else {
+            s->remove();
+        }
+        QCOMPARE(s->applyUpdates(-1), 1);
+        QVERIFY(s->lastApplyErrors().value(0).contains(QStringLiteral("Recusado pela auditoria")));
+        QStringList log;
+        trace(*s, log);
+        s->reopenRefused();
+        QVERIFY(log.isEmpty());
+        QCOMPARE(s->changeCount(), 0);
+        if (change == QLatin1String("delete")) {
+            // the row is back where it was, current
+            QCOMPARE(s->state(), ClientDataSet::State::Browse);
+            QCOMPARE(s->recordCount(), count);
+            QCOMPARE(s->recNo(), at);
+            QCOMPARE(s->fieldByName(QStringLiteral("APELIDO")).asString(), QStringLiteral("Recusado"));
+        } else {
+            // open again with what was posted, to be corrected or cancelled
+            QCOMPARE(s->state(), change == QLatin1String("update") ? ClientDataSet::State::Edit
+                                                                   : ClientDataSet::State::Insert);
+            QCOMPARE(s->fieldByName(QStringLiteral("GRUPO")).asString(), QStringLiteral("NAO"));
+            s->cancel();
+            QCOMPARE(s->recordCount(), count);
+            QCOMPARE(s->fieldByName(QStringLiteral("APELIDO")).asString(), QStringLiteral("Recusado"));
+            QCOMPARE(s->fieldByName(QStringLiteral("GRUPO")).asString(), QStringLiteral("MP"));
+        }
+        s->refresh(); // nothing pending: the list can be read again
+        QCOMPARE(s->recordCount(), count);
+    }
+
+    void cancelUpdatesRestoresWhatWasRead()
+    {
+        TestChain s = synonyms();
+        s->open();
+        const int count = s->recordCount();
+        s->moveTo(2);
+        const QString deleted = s->fieldByName(QStringLiteral("APELIDO")).asString();
+        s->remove();
+        s->first();
+        const QString edited = s->fieldByName(QStringLiteral("APELIDO")).asString();
+        const QString group = s->fieldByName(QStringLiteral("GRUPO")).asString();
+        s->edit();
+        s->fieldByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("XX"));
+        s->post();
+        s->append();
+        s->fieldByName(QStringLiteral("APELIDO")).setAsString(QStringLiteral("Zz nunca gravado"));
+        s->post();
+        QCOMPARE(s->changeCount(), 3);
+        s->cancelUpdates();
+        QCOMPARE(s->changeCount(), 0);
+        QCOMPARE(s->recordCount(), count);
+        QVERIFY(s->locate(QStringLiteral("APELIDO"), deleted));
+        QVERIFY(!s->locate(QStringLiteral("APELIDO"), QStringLiteral("Zz nunca gravado")));
+        QVERIFY(s->locate(QStringLiteral("APELIDO"), edited));
+        QCOMPARE(s->fieldByName(QStringLiteral("GRUPO")).asString(), group);
+    }
+
+    void rowsWithoutKeysAreFoundByEveryColumnNullsIncluded()
+    {
+        db->execute(QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Sem grupo 1', "
+                                   "'000001', null)"));
+        db->execute(
+            QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Sem grupo 2', null, "
+                           "null)"));
+        TestChain s(con.get(), kSinonimos, DataSetProvider::UpdateMode::AllColumns, {});
+        s->open();
+        QVERIFY(s->locate(QStringLiteral("APELIDO"), QStringLiteral("Sem grupo 1")));
+        s->edit();
+        s->fieldByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("MP"));
+        s->post();
+        QVERIFY(s->locate(QStringLiteral("APELIDO"), QStringLiteral("Sem grupo 2")));
+        s->remove();
+        QCOMPARE(s->applyUpdates(-1), 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select GRUPO from SINONIMO where APELIDO = 'Sem grupo 1'")).toString(),
+            QStringLiteral("MP"));
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from SINONIMO where APELIDO = 'Sem grupo 2'")).toInt(),
+            0);
+    }
+
+    void clearedTextIsStoredAsNoValue()
+    {
+        db->execute(QStringLiteral("update COMPONEN set FAMILIA = 'Acidos', EXCIPIENTE5 = 'Ao abrigo da luz' "
+                                   "where CODIGO = '000004'"));
+        TestChain m = materials();
+        m->open();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000004")));
+        m->edit();
+        m->fieldByName(QStringLiteral("FAMILIA")).setAsString(QString());
+        m->fieldByName(QStringLiteral("EXCIPIENTE5")).setValue(QStringLiteral(""));
+        QVERIFY(m->fieldByName(QStringLiteral("FAMILIA")).isNull());
+        m->post();
+        QCOMPARE(m->applyUpdates(-1), 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000004' and FAMILIA is "
+                                      "null and EXCIPIENTE5 is null"))
+                .toInt(),
+            1);
+        // a required text left empty is refused by the cache
+        TestChain s = synonyms();
+        s->open();
+        s->insert();
+        s->fieldByName(QStringLiteral("APELIDO")).setAsString(QString());
+        s->fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("000004"));
+        QCOMPARE(errorOf([&] { s->post(); }), QStringLiteral("Field 'APELIDO' must have a value"));
+        s->cancel();
+    }
+
+    void valuesTheColumnsCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("price of ten digits") << "PRECOR" << QVariant(9999999999.99) << false;
+        QTest::newRow("price of eleven digits") << "PRECOR" << QVariant(10000000000.0) << true;
+        QTest::newRow("price past the 64-bit storage") << "PRECOR" << QVariant(1e20) << true;
+        QTest::newRow("cost of seven digits") << "CUSTOUNITR" << QVariant(9999999.99999999) << false;
+        QTest::newRow("cost of eight digits") << "CUSTOUNITR" << QVariant(-10000000.0) << true;
+        QTest::newRow("compounding time") << "TEMPOMANIP" << QVariant(1000000000) << true;
+        QTest::newRow("stock of a double") << "ESTOQUECRITICO" << QVariant(1e20) << false;
+        QTest::newRow("accented description") << "COMPONENTE" << QVariant(QStringLiteral("Ácido €")) << false;
+        QTest::newRow("Greek letter") << "COMPONENTE" << QVariant(QStringLiteral("Ômega Ω")) << true;
+        QTest::newRow("bell") << "COMPONENTE" << QVariant(QStringLiteral("Sino\a")) << true;
+    }
+    void valuesTheColumnsCannotHoldAreRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, refused);
+        TestChain m = materials();
+        m->open();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000006")));
+        const QVariant before = m->fieldByName(column).value();
+        m->edit();
+        const QString error = errorOf([&] { m->fieldByName(column).setValue(value); });
+        QCOMPARE(!error.isEmpty(), refused);
+        if (refused) {
+            QCOMPARE(m->fieldByName(column).value(), before);
+            return;
+        }
+        m->post();
+        QCOMPARE(m->applyUpdates(-1), 0);
+        m->refresh();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000006")));
+        QCOMPARE(m->fieldByName(column).value(), value);
     }
 
     void applyUpdatesWithOneErrorAllowedRollsBackOnTheSecond()
@@ -545,6 +729,9 @@ private slots:
         QCOMPARE(m->fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000010"));
         QVERIFY(!m->findKey(name + QStringLiteral("zzz")));
 
+        m->first();
+        m->findNearest(name); // an exact name is its own nearest
+        QCOMPARE(m->fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000010"));
         m->findNearest(QStringLiteral("Caf"));
         QCOMPARE(m->fieldByName(QStringLiteral("COMPONENTE")).asString().left(3), QStringLiteral("Caf"));
         m->findNearest(QStringLiteral("Ca"));

@@ -236,8 +236,12 @@ private slots:
         QVERIFY(!f->BitBtn1->isEnabled());
         QVERIFY(!f->BitBtn2->isEnabled());
         QVERIFY(!f->DBRichEdit1->isReadOnly());
-        // the default geometry, written as the file for next time
-        QCOMPARE(f->outerGeometry(), ManualGeometry::Values());
+        // the default geometry, written as the file for next time; the
+        // window keeps its size and lies on the screen
+        const ManualGeometry::Values defaults;
+        QCOMPARE(f->frameGeometry().size(), QSize(defaults.width, defaults.height));
+        QCOMPARE(f->frameGeometry().top(), defaults.top);
+        QVERIFY(f->screen()->availableGeometry().contains(f->frameGeometry()));
         QFile ini(m.iniPath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), ManualGeometry::format(ManualGeometry::Values()));
@@ -482,6 +486,78 @@ private slots:
         f->close();
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), ManualGeometry::format(expected));
+    }
+
+    void geometryIsKeptOnTheScreen()
+    {
+        ManualFixture m;
+        m.seed(QStringLiteral("NCM"), {{1, QStringLiteral("Nomenclatura")}});
+        QFile ini(m.iniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        // written on a larger screen, or by hand: far off and huge
+        ini.write("POSICAO E FORMATO DO TUTORIAL\r\n=============================\r\n"
+                  "MARGEM SUPERIOR.......: -300\r\nMARGEM ESQUERDA.......: 100000\r\n"
+                  "ALTURA................: 100000\r\nLARGURA...............: 100000\r\n");
+        ini.close();
+        auto f = m.open(QStringLiteral("NCM"));
+        const QRect area = f->screen()->availableGeometry();
+        QCOMPARE(f->frameGeometry(), area);
+        QCOMPARE(f->DBRichEdit1->toPlainText(), QStringLiteral("Nomenclatura"));
+        f->close();
+        // what is written back is the window as it was on this screen
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const ManualGeometry::Values written = ManualGeometry::parse(ini.readAll());
+        QCOMPARE(QRect(written.left, written.top, written.width, written.height), area);
+        QVERIFY(m.p.boxes.shown().isEmpty());
+    }
+
+    void pageRefusedAtClosingKeepsItsText()
+    {
+        ManualFixture m;
+        const QString subject = QStringLiteral("CLASSE");
+        m.seed(subject, {{1, QStringLiteral("Classe 1")}});
+        m.manual().execute(QStringLiteral("create exception PAGINA_RECUSADA 'Pagina recusada pela revisao'"));
+        m.manual().execute(
+            QStringLiteral("create trigger TUTORIAL_REVISAO for TUTORIAL before update as begin "
+                           "if (new.TEXTO containing 'proibido') then exception PAGINA_RECUSADA; "
+                           "end"));
+        auto f = m.open(subject);
+        typeAtEnd(f->DBRichEdit1, QStringLiteral(" proibido"));
+        // the reason at once, and the question: the user keeps the window
+        m.p.boxes.answer(false);
+        f->close();
+        QVERIFY(f->isVisible());
+        QCOMPARE(m.p.boxes.texts().size(), 2);
+        QVERIFY2(m.p.boxes.texts().first().contains(QStringLiteral("Pagina recusada pela revisao")),
+                 qPrintable(m.p.boxes.texts().first()));
+        QCOMPARE(m.p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(m.p.boxes.texts().last(), TForm2::discardQuestion());
+        QCOMPARE(f->DBRichEdit1->toPlainText(), QStringLiteral("Classe 1 proibido"));
+        QCOMPARE(m.p.dm->Tutorial->state(), ClientDataSet::State::Edit);
+        QCOMPARE(m.text(subject, 1).toString(), QStringLiteral("Classe 1"));
+
+        // corrected, it is saved as the window closes
+        m.p.boxes.clear();
+        f->DBRichEdit1->setFocus();
+        QTRY_VERIFY(f->DBRichEdit1->hasFocus());
+        f->DBRichEdit1->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(f->DBRichEdit1, Qt::Key_Backspace);
+        typeAtEnd(f->DBRichEdit1, QStringLiteral("revisto"));
+        f->close();
+        QVERIFY(!f->isVisible());
+        QVERIFY(m.p.boxes.shown().isEmpty());
+        QCOMPARE(m.text(subject, 1).toString(), QStringLiteral("Classe 1 revisto"));
+
+        // refused again, the user may give the text up and close
+        f = m.open(subject);
+        typeAtEnd(f->DBRichEdit1, QStringLiteral(" proibido"));
+        m.p.boxes.answer(true);
+        f->close();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(m.p.boxes.texts().last(), TForm2::discardQuestion());
+        QCOMPARE(m.text(subject, 1).toString(), QStringLiteral("Classe 1 revisto"));
+        QVERIFY(!m.p.dm->Tutorial->active());
     }
 
     void unwritableGeometryFileIsReportedAndThePageKept()

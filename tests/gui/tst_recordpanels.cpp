@@ -564,9 +564,13 @@ private slots:
         QVERIFY(p.control<DBEdit>("DBEdit2")->isEnabled()); // edit mode, as the lookup leaves it
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("DCB")).asString(), dcbCode);
         if (refused) {
-            QCOMPARE(p.boxes.texts(),
-                     QStringList{QStringLiteral(
-                         "Não foi possível salvar Código DCB no Cadastro de DM.Componentes.")});
+            // the database's reason, then the register's own message; the
+            // copied code stays in the record being edited
+            QCOMPARE(p.boxes.texts().size(), 2);
+            QVERIFY(p.boxes.texts().first().contains(QStringLiteral("Registro recusado pelo servidor")));
+            QCOMPARE(p.boxes.last(),
+                     QStringLiteral("Não foi possível salvar Código DCB no Cadastro de DM.Componentes."));
+            QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
             QCOMPARE(column(p.db, "DCB", code), QString());
         } else {
             QVERIFY2(p.boxes.shown().isEmpty(), qPrintable(p.boxes.texts().join(QLatin1Char('|'))));

@@ -2,9 +2,14 @@
 #include "ProgramFixture.h"
 #include "data/MaterialRules.h"
 #include "dbcontrols/Gauge.h"
+#include "registry/PriceRecalculation.h"
+#include "registry/RegistryFields.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +19,24 @@ QString exact(TestDatabase& db, const QString& column, const QString& code)
         .scalar(QStringLiteral("select cast(%1 as varchar(40)) from COMPONEN where CODIGO = ?").arg(column),
                 {code})
         .toString();
+}
+
+// Logs in as the counter clerk of the demo installation: the register
+// without the financial right, workstation 02.
+bool loggedInWithoutTheFinancialRight(ProgramFixture& p)
+{
+    Accounts::addUser(p.db.check(), {QStringLiteral("BALCAO"), QStringLiteral("1234"), true, false, {}});
+    Accounts::addWorkstation(p.db.check(), {QStringLiteral("02"), QStringLiteral("BALCAO")});
+    return p.loggedIn(QStringLiteral("BALCAO"), QStringLiteral("1234"));
+}
+
+// Pastes a text into an editor, as Ctrl+V does.
+void paste(QWidget* editor, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(editor))
+        e->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace
@@ -237,24 +260,57 @@ private slots:
     void deleteAsksAndTakesTheDependentRowsInOneTransaction()
     {
         ProgramFixture p;
-        QVERIFY(p.loggedIn());
-        // a material with synonyms, incompatibilities and associated items
-        const QString victim =
-            p.db.scalar(QStringLiteral("select first 1 c.CODIGO from COMPONEN c where c.GRUPO = 'MP' and "
-                                       "exists (select 1 from INCOMPAT i "
-                                       "where i.CODIGO = c.CODIGO) and exists (select 1 from SINONIMO s "
-                                       "where s.CODIGO = c.CODIGO)"))
+        // the material to delete, with a synonym, an incompatibility and an
+        // associated item; another material names it as incompatible and as
+        // an associated item of its own
+        const QString victim = QStringLiteral("000003");
+        const QString other = QStringLiteral("000004");
+        const QString name =
+            p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {victim})
                 .toString();
-        QVERIFY(!victim.isEmpty());
+        p.db.execute(
+            QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) values ('Zz apelido', ?, 'MP')"),
+            {victim});
+        p.db.execute(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values "
+                                    "('Zz incompativel', ?, null)"),
+                     {victim});
+        p.db.execute(
+            QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE) values "
+                           "('Zz item', ?, 1, 'g')"),
+            {victim});
+        p.db.execute(
+            QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) values (?, ?, ?)"),
+            {name, other, victim});
+        p.db.execute(QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, "
+                                    "CODIGODOITEMASS) values (?, ?, 2, 'mg', ?)"),
+                     {name, other, victim});
+        const auto count = [&p](const char* sql, const QString& code) {
+            return p.db.scalar(QString::fromLatin1(sql), {code}).toInt();
+        };
+        const char* const own[] = {"select count(*) from SINONIMO where CODIGO = ?",
+                                   "select count(*) from INCOMPAT where CODIGO = ?",
+                                   "select count(*) from ITENSASS where CODIGOCOMP = ?"};
+        QList<int> ownRows;
+        for (const char* sql : own)
+            ownRows << count(sql, victim);
+        const int incompat = count("select count(*) from INCOMPAT where CODIGO <> ?", victim);
+        const int items = count("select count(*) from ITENSASS where CODIGOCOMP <> ?", victim);
+        const int synonyms = count("select count(*) from SINONIMO where CODIGO <> ?", victim);
+        const int namedIncompatible =
+            count("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?", victim);
+        const int namedItem = count("select count(*) from ITENSASS where CODIGODOITEMASS = ?", victim);
+        QVERIFY(p.loggedIn());
         QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), victim));
-        const int count = p.dm->Componentes->recordCount();
+        const int recNo = p.dm->Componentes->recNo();
+        const int rows = p.dm->Componentes->recordCount();
 
         p.boxes.answer(false);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
-        QCOMPARE(p.dm->Componentes->recordCount(), count);
+        QCOMPARE(p.dm->Componentes->recordCount(), rows);
 
-        // the database refuses the material's own delete: nothing is lost
+        // the database refuses the material's own delete: its reason is shown
+        // at once and nothing is lost, on screen or in the database
         p.db.execute(
             QStringLiteral("create table RECEITA (ID integer not null primary key, CODIGO varchar(20) "
                            "references COMPONEN (CODIGO))"));
@@ -262,52 +318,75 @@ private slots:
         p.boxes.clear();
         p.boxes.answer(true);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
-        QVERIFY(p.boxes.answersUsed());
-        QCOMPARE(p.boxes.texts().last(), QStringLiteral("Must apply updates before refreshing data"));
-        QCOMPARE(
-            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
-            1);
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {victim}).toInt() >
-            0);
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGO = ?"), {victim}).toInt() >
-            0);
+        QCOMPARE(p.boxes.texts().size(), 2);
+        QVERIFY2(p.boxes.texts().last().contains(QStringLiteral("FOREIGN KEY")), qPrintable(p.boxes.last()));
+        QCOMPARE(p.boxes.shown().last().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(count("select count(*) from COMPONEN where CODIGO = ?", victim), 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(count(own[i], victim), ownRows.at(i));
+        QCOMPARE(p.dm->Componentes->recordCount(), rows);
+        QCOMPARE(p.dm->Componentes->recNo(), recNo);
+        QCOMPARE(code(p), victim);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.dm->Sinonimos->recordCount(), ownRows.at(0));
+        QCOMPARE(p.dm->ItensAss->recordCount(), ownRows.at(2));
 
-        // once allowed, the delete takes only this material's dependent rows
+        // once allowed, the delete takes this material's dependent rows and no others
         p.db.execute(QStringLiteral("delete from RECEITA"));
-        QCOMPARE(p.dm->Componentes->applyUpdates(-1), 0);
-        p.dm->Componentes->refresh();
-        QCOMPARE(
-            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {victim}).toInt(),
-            0);
-        for (const char* sql : {"select count(*) from SINONIMO where CODIGO = ?",
-                                "select count(*) from INCOMPAT where CODIGO = ?",
-                                "select count(*) from ITENSASS where CODIGOCOMP = ?"})
-            QCOMPARE(p.db.scalar(QString::fromLatin1(sql), {victim}).toInt(), 0);
-        // other materials naming it as incompatible keep their rows
-        QVERIFY(
-            p.db.scalar(QStringLiteral("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?"), {victim})
-                .toInt() >= 0);
+        p.boxes.clear();
+        p.boxes.answer(true);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Delete);
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(count("select count(*) from COMPONEN where CODIGO = ?", victim), 0);
+        for (const char* sql : own)
+            QCOMPARE(count(sql, victim), 0);
+        QCOMPARE(count("select count(*) from INCOMPAT where CODIGO <> ?", victim), incompat);
+        QCOMPARE(count("select count(*) from ITENSASS where CODIGOCOMP <> ?", victim), items);
+        QCOMPARE(count("select count(*) from SINONIMO where CODIGO <> ?", victim), synonyms);
+        QCOMPARE(count("select count(*) from INCOMPAT where CODIGODOINCOMPAT = ?", victim),
+                 namedIncompatible);
+        QCOMPARE(count("select count(*) from ITENSASS where CODIGODOITEMASS = ?", victim), namedItem);
+        // the material that took its place is current, with its own lists
+        QCOMPARE(p.dm->Componentes->recordCount(), rows - 1);
+        QCOMPARE(p.dm->Componentes->recNo(), recNo);
+        QCOMPARE(p.dm->Sinonimos->recordCount(),
+                 count("select count(*) from SINONIMO where CODIGO = ?", code(p)));
+        QCOMPARE(p.dm->Incompat->recordCount(),
+                 count("select count(*) from INCOMPAT where CODIGO = ?", code(p)));
     }
 
     void priceFollowsCostMultiplierAndDivisor_data()
     {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("multiplier");
         QTest::addColumn<QString>("divisor");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("storedDivisor");
-        QTest::newRow("divisor 4") << "4"
+        QTest::newRow("divisor 4") << "10"
+                                   << "3"
+                                   << "4"
                                    << "7.50000000"
                                    << "4.00000000";
-        QTest::newRow("divisor 0,5") << "0,5"
+        QTest::newRow("divisor 0,5") << "10"
+                                     << "3"
+                                     << "0,5"
                                      << "60.00000000"
                                      << "0.50000000";
-        QTest::newRow("divisor empty") << ""
+        QTest::newRow("divisor empty") << "10"
+                                       << "3"
+                                       << ""
                                        << "30.00000000"
                                        << "1.00000000";
+        QTest::newRow("a third, rounded to 8 decimals") << "1"
+                                                        << "2"
+                                                        << "3"
+                                                        << "0.66666667"
+                                                        << "3.00000000";
     }
     void priceFollowsCostMultiplierAndDivisor()
     {
+        QFETCH(QString, cost);
+        QFETCH(QString, multiplier);
         QFETCH(QString, divisor);
         QFETCH(QString, price);
         QFETCH(QString, storedDivisor);
@@ -315,8 +394,8 @@ private slots:
         QVERIFY(p.loggedIn());
         const QString c = code(p);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
-        type(p.control<DBEdit>("DBEdit2"), QStringLiteral("10"));
-        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("3"));
+        type(p.control<DBEdit>("DBEdit2"), cost);
+        type(p.control<DBEdit>("DBEdit5"), multiplier);
         type(p.control<DBEdit>("DBEdit6"), divisor);
         QTRY_VERIFY(!p.control<DBEdit>("DBEdit6")->hasFocus());
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
@@ -428,9 +507,7 @@ private slots:
     void withoutTheFinancialRightTheCostIsOutOfReach()
     {
         ProgramFixture p;
-        Accounts::addUser(p.db.check(), {QStringLiteral("BALCAO"), QStringLiteral("1"), true, false, {}});
-        Accounts::addWorkstation(p.db.check(), {QStringLiteral("02"), QStringLiteral("BALCAO")});
-        QVERIFY(p.loggedIn(QStringLiteral("BALCAO"), QStringLiteral("1")));
+        QVERIFY(loggedInWithoutTheFinancialRight(p));
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         p.control<DBEdit>("DBEdit3")->setFocus();
         QTRY_VERIFY(p.control<DBEdit>("DBEdit3")->hasFocus());
@@ -454,9 +531,402 @@ private slots:
         p.boxes.clear();
         QTest::mouseDClick(p.control<DBEdit>("DBEdit5"), Qt::LeftButton);
         QVERIFY(p.boxes.texts().contains(QStringLiteral("Acesso negado")));
-        // entering the fixed cost lands on the compounding time
-        p.control<DBEdit>("DBEdit16")->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(p.control<DBEdit>("DBEdit15")->hasFocus());
+        // entering a cost or price field lands on the field after it
+        const struct {
+            const char* entered;
+            const char* landsOn;
+        } entries[] = {{"DBEdit2", "DBCBUnid"},     {"DBEdit5", "DBCBUnid"},  {"DBEdit8", "DBComboBox3"},
+                       {"DBEdit12", "DBComboBox3"}, {"DBEdit16", "DBEdit15"}, {"DBComboBox2", "DBEdit15"}};
+        for (const auto& e : entries) {
+            // from the divisor, where leaving the stock unit sends the focus anyway
+            p.control<DBEdit>("DBEdit6")->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(p.control<DBEdit>("DBEdit6")->hasFocus());
+            p.control<QWidget>(e.entered)->setFocus(Qt::TabFocusReason);
+            QWidget* target = p.control<QWidget>(e.landsOn);
+            QTRY_VERIFY2(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()), e.entered);
+        }
+    }
+
+    void bulkPriceChangesNeedTheFinancialRight()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 1.5, DIVISORUNID = 1, PRECOR = 1"));
+        QVERIFY(loggedInWithoutTheFinancialRight(p));
+        for (const char* item : {"Definirmenormultiplicador1", "Recalculartodosospreos2"}) {
+            p.boxes.clear();
+            p.control<QAction>(item)->trigger();
+            QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Acesso negado")});
+            QVERIFY(!p.control<QFrame>("Panel10")->isVisible());
+            QVERIFY(!p.control<QFrame>("Panel5")->isVisible());
+        }
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where PRECOR <> 1 or MULTIPLICADOR <> "
+                                       "1.5"))
+                .toInt(),
+            0);
+    }
+
+    void savedMaterialStaysCurrentWithItsOwnLists()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        ClientDataSet* c = p.dm->Componentes;
+        c->first();
+        // a new material whose name sorts last, saved from the first place
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        const QString saved = code(p);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("Zzz nova materia"));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(c->state(), ClientDataSet::State::Browse);
+        QCOMPARE(code(p), saved);
+        QCOMPARE(c->recNo(), c->recordCount());
+        QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), QStringLiteral("Zzz nova materia"));
+        for (ClientDataSet* list : {p.dm->Sinonimos, p.dm->ItensAss, p.dm->Incompat}) {
+            QVERIFY(list->active());
+            QVERIFY2(list->isEmpty(), qPrintable(list->objectName()));
+        }
+        // a synonym added next belongs to the material on screen
+        p.dm->Sinonimos->append();
+        p.dm->Sinonimos->fieldByName(QStringLiteral("APELIDO"))
+            .setAsString(QStringLiteral("Zz sinonimo novo"));
+        p.dm->Sinonimos->post();
+        QCOMPARE(p.db.scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = 'Zz sinonimo novo'"))
+                     .toString(),
+                 saved);
+
+        // a re-read that puts another material at the current place brings its lists
+        c->first();
+        p.db.execute(QStringLiteral(
+            "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('AA0001', 'Aaa primeira', 'MP')"));
+        c->refresh();
+        QCOMPARE(code(p), QStringLiteral("AA0001"));
+        QVERIFY(p.dm->Sinonimos->isEmpty());
+        c->next();
+        const QString second = code(p);
+        p.db.execute(QStringLiteral("update COMPONEN set COMPONENTE = 'Zzzz ultima' where CODIGO = ?"),
+                     {second});
+        c->refresh();
+        QVERIFY(code(p) != second);
+        QCOMPARE(
+            p.dm->Sinonimos->recordCount(),
+            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {code(p)}).toInt());
+        QCOMPARE(p.dm->ItensAss->recordCount(),
+                 p.db.scalar(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code(p)})
+                     .toInt());
+    }
+
+    void aSaveTheDatabaseRefusesStaysInEditWithWhatWasTyped()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("create exception DOSE_RECUSADA 'Dose recusada pela farmacia'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_DOSE for COMPONEN before update as begin "
+                                    "if (new.DOSEMAXPERC = 99) then exception DOSE_RECUSADA; end"));
+        QVERIFY(p.loggedIn());
+        const QString c = code(p);
+        const QString stored = exact(p.db, QStringLiteral("DOSEMAXPERC"), c);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        // leaving the last dose saves the row
+        type(p.control<DBEdit>("DBEdit17"), QStringLiteral("99"));
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit17")->hasFocus());
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("Dose recusada pela farmacia")),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("DOSEMAXPERC")).asFloat(), 99.0);
+        QCOMPARE(p.control<DBEdit>("DBEdit17")->text(), QStringLiteral("99,0000"));
+        QVERIFY(p.control<DBEdit>("DBEdit17")->isEnabled());
+        QVERIFY(!p.control<QPushButton>("BotItens")->isEnabled());
+        QCOMPARE(exact(p.db, QStringLiteral("DOSEMAXPERC"), c), stored);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+
+        // corrected, it is saved
+        p.boxes.clear();
+        type(p.control<DBEdit>("DBEdit17"), QStringLiteral("50"));
+        QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(exact(p.db, QStringLiteral("DOSEMAXPERC"), c), QStringLiteral("50.00000000"));
+        QCOMPARE(code(p), c);
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+    }
+
+    void aCodeTakenByAnotherWorkstationMeanwhileGivesTheNextOne()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        const QString proposed = code(p);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("Zz desta estacao"));
+        // the second workstation saves its own new material with the same code first
+        p.db.execute(
+            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values (?, 'Zz da outra "
+                           "estacao', 'MP')"),
+            {proposed});
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        const QString next = QStringLiteral("%1").arg(proposed.toInt() + 1, 6, 10, QLatin1Char('0'));
+        QCOMPARE(p.boxes.texts(), QStringList{MaterialRules::codeChangedMessage(proposed, next)});
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {proposed})
+                     .toString(),
+                 QStringLiteral("Zz da outra estacao"));
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {next})
+                     .toString(),
+                 QStringLiteral("Zz desta estacao"));
+        QCOMPARE(code(p), next);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QVERIFY(!p.form->materialRules().NovoRegistro());
+
+        // any other refusal is shown, and the new material stays in insertion
+        p.boxes.clear();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("Zz outra tentativa"));
+        p.db.execute(QStringLiteral("create exception CADASTRO_FECHADO 'Cadastro fechado para inclusoes'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_FECHADO for COMPONEN before insert as begin "
+                                    "exception CADASTRO_FECHADO; end"));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("Cadastro fechado para inclusoes")),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Insert);
+        QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), QStringLiteral("Zz outra tentativa"));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+    }
+
+    void descriptionIsSavedInCanonicalFormFromTheNavigator()
+    {
+        ProgramFixture p;
+        // a description stored as another program wrote it
+        p.db.execute(
+            QStringLiteral("update COMPONEN set COMPONENTE = 'ACIDO BORICO''S' where CODIGO = '000005'"));
+        QVERIFY(p.loggedIn());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        const QString saved = code(p);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
+        QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("OLEO D'OLIVA"));
+        // the save button takes no focus: the caret is still in the description
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {saved})
+                     .toString(),
+                 QStringLiteral("Oleo d oliva"));
+        QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), QStringLiteral("Oleo d oliva"));
+        // saving another field does not rename a material behind the user's back
+        QVERIFY(p.dm->Componentes->locate(QStringLiteral("CODIGO"), QStringLiteral("000005")));
+        type(p.control<DBEdit>("DBEdit18"), QStringLiteral("2918.14.00"), false);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE || '|' || LOTE from COMPONEN where CODIGO = "
+                                            "'000005'"))
+                     .toString(),
+                 QStringLiteral("ACIDO BORICO'S|2918.14.00"));
+    }
+
+    void valuesTheColumnCannotHoldAreRefusedWhereTyped_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString control = QStringLiteral("caractere de controle");
+        QTest::newRow("a cost of twenty digits") << "DBEdit2"
+                                                 << "99999999999999999999"
+                                                 << "é grande demais para este campo";
+        QTest::newRow("a multiplier of eleven digits") << "DBEdit5"
+                                                       << "12345678901"
+                                                       << "no máximo 10 dígitos antes da vírgula";
+        QTest::newRow("omega") << "DBEdit14" << QStringLiteral("Oxido Ω") << "O caractere \"Ω\"";
+        QTest::newRow("Chinese") << "DBEdit14" << QStringLiteral("Cha 中") << "O caractere \"中\"";
+        QTest::newRow("emoji") << "DBEdit20" << QStringLiteral("Seco \U0001F600") << "O caractere";
+        QTest::newRow("tab") << "DBEdit14" << QStringLiteral("Oxido\tzinco") << control;
+        QTest::newRow("line feed") << "DBEdit20" << QStringLiteral("Seco\nfresco") << control;
+        QTest::newRow("carriage return") << "DBEdit13" << QStringLiteral("Acidos\r") << control;
+        QTest::newRow("bell") << "DBEdit13" << QStringLiteral("Acidos\a") << control;
+        QTest::newRow("nul") << "DBEdit13" << QStringLiteral("Aci") + QChar(0) + QStringLiteral("dos")
+                             << control;
+        QTest::newRow("in a combo") << "DBComboBox3" << QStringLiteral("Classe\t1") << control;
+    }
+    void valuesTheColumnCannotHoldAreRefusedWhereTyped()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        const QString c = code(p);
+        const QString before =
+            p.db.scalar(QStringLiteral("select CUSTOUNITR || '|' || MULTIPLICADOR || '|' || "
+                                       "coalesce(FABRICANTE, '') || '|' || coalesce(EXCIPIENTE5, "
+                                       "'') || '|' || coalesce(FAMILIA, '') || '|' || "
+                                       "coalesce(CLASSE, '') from COMPONEN where CODIGO = ?"),
+                        {c})
+                .toString();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        QWidget* e = p.registry()->findChild<QWidget*>(editor);
+        e->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(e->hasFocus() || e->isAncestorOf(QApplication::focusWidget()));
+        QWidget* typing = QApplication::focusWidget();
+        paste(typing, text);
+        QTest::keyClick(typing, Qt::Key_Return);
+        // refused where it was typed: the reason, and the focus stays
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(refusal), qPrintable(p.boxes.last()));
+        QTRY_VERIFY(e->hasFocus() || e->isAncestorOf(QApplication::focusWidget()));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.db.scalar(QStringLiteral(
+                                 "select CUSTOUNITR || '|' || MULTIPLICADOR || '|' || coalesce(FABRICANTE, "
+                                 "'') || '|' || coalesce(EXCIPIENTE5, '') || '|' || coalesce(FAMILIA, '') "
+                                 "|| '|' || coalesce(CLASSE, '') from COMPONEN where CODIGO = ?"),
+                             {c})
+                     .toString(),
+                 before);
+    }
+
+    void aComputedPriceTheColumnCannotHoldIsRefused()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        const QString c = code(p);
+        const QString stored = exact(p.db, QStringLiteral("PRECOR"), c);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit6"), QStringLiteral("1"));
+        type(p.control<DBEdit>("DBEdit2"), QStringLiteral("9999999"));
+        QCOMPARE(p.boxes.texts(), QStringList());
+        const QString price = p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).text();
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("99999"));
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(
+            p.boxes.last().startsWith(QStringLiteral("O preço de venda calculado não pode ser gravado.")),
+            qPrintable(p.boxes.last()));
+        // back to the multiplier, the price as it was
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit5")->hasFocus());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).text(), price);
+        p.boxes.clear();
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("3"));
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 29999997.0);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), stored);
+
+        // the same guard on the minimum multiplier sent to every material
+        p.control<QAction>("Definirmenormultiplicador1")->trigger();
+        QTRY_VERIFY(p.control<QLineEdit>("Edit2")->hasFocus());
+        QTest::keyClicks(p.control<QLineEdit>("Edit2"), QStringLiteral("123456789012"));
+        QTest::keyClick(p.control<QLineEdit>("Edit2"), Qt::Key_Return);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("é grande demais")), qPrintable(p.boxes.last()));
+        QVERIFY(p.control<QFrame>("Panel10")->isVisible());
+        QCOMPARE(p.db.scalar(QStringLiteral("select max(MULTIPLICADOR) from COMPONEN")).toDouble() < 1e11,
+                 true);
+        QTest::mouseClick(p.control<QPushButton>("BitBtn17"), Qt::LeftButton);
+    }
+
+    void abbreviationsOfOtherMaterialsShowWhole()
+    {
+        ProgramFixture p;
+        p.db.execute(
+            QStringLiteral("update COMPONEN set EXCIPIENTE4 = 'Abreviatura longa de outra' where CODIGO in "
+                           "(select CODIGO from COMPONEN where GRUPO = 'MP')"));
+        QVERIFY(p.loggedIn());
+        ClientDataSet* c = p.dm->Componentes;
+        auto* abbreviation = p.control<DBEdit>("DBEdit3");
+        // entered on a material with a short description and no abbreviation...
+        c->edit();
+        c->fieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("Sal"));
+        c->fieldByName(QStringLiteral("EXCIPIENTE4")).clear();
+        abbreviation->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(abbreviation->hasFocus());
+        QCOMPARE(abbreviation->text(), QStringLiteral("Sal"));
+        QCOMPARE(abbreviation->maxLength(), 3);
+        c->cancel();
+        QCOMPARE(abbreviation->text(), QStringLiteral("Abreviatura longa de outra"));
+        // ...the next material, reached from the navigator with the caret still there, shows its whole
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Next);
+        QCOMPARE(abbreviation->text(), QStringLiteral("Abreviatura longa de outra"));
+        // and after leaving it, every material does
+        p.control<DBEdit>("DBEdit18")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!abbreviation->hasFocus());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Next);
+        QCOMPARE(abbreviation->text(), QStringLiteral("Abreviatura longa de outra"));
+        QCOMPARE(abbreviation->maxLength(), 40);
+    }
+
+    void novoRegistroIsClearedWhenTheWindowIsActivated()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QVERIFY(p.form->materialRules().NovoRegistro());
+        p.form->FormActivate();
+        QVERIFY(!p.form->materialRules().NovoRegistro());
+    }
+
+    void thePriceWalkShowsWhatIsStoredWhenACommitFails()
+    {
+        ProgramFixture p;
+        // a register of more than one run of rows
+        p.db.execute(
+            QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                           "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('L' || lpad(:i, 5, "
+                           "'0'), 'Zz lote ' || lpad(:i, 5, '0'), 'MP'); i = i + 1; end end")
+                .arg(PriceRecalculation::RowsPerRun));
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        // the database refuses to commit the run that changes the price of
+        // the last material of the list
+        const QString last =
+            p.db.scalar(QStringLiteral(
+                            "select first 1 CODIGO from COMPONEN where GRUPO = 'MP' order by COMPONENTE "
+                            "desc"))
+                .toString();
+        p.db.execute(
+            QStringLiteral("create exception FECHAMENTO_RECUSADO 'Fechamento recusado pela auditoria'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_MARCA for COMPONEN after update as begin "
+                                    "if (new.CODIGO = '%1' and new.PRECOR <> old.PRECOR) then "
+                                    "rdb$set_context('USER_TRANSACTION', 'RECUSAR', '1'); end")
+                         .arg(last));
+        p.db.execute(QStringLiteral("create trigger RECUSA_FECHAMENTO on transaction commit as begin "
+                                    "if (rdb$get_context('USER_TRANSACTION', 'RECUSAR') = '1') then "
+                                    "exception FECHAMENTO_RECUSADO; end"));
+        // an attachment takes the database's triggers as it connects
+        p.dm->sqlcon1->close();
+        QVERIFY(p.loggedIn());
+        ClientDataSet* c = p.dm->Componentes;
+        c->moveTo(7);
+        const QString current = code(p);
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("Fechamento recusado pela auditoria")),
+                 qPrintable(p.boxes.last()));
+        QCOMPARE(c->changeCount(), 0);
+        QCOMPARE(c->state(), ClientDataSet::State::Browse);
+        QCOMPARE(code(p), current);
+        // every price on screen is the one stored
+        QHash<QString, double> stored;
+        SqlConnection& check = p.db.check();
+        check.inTransaction([&] {
+            QSqlQuery q =
+                check.prepare(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'"));
+            SqlConnection::exec(q);
+            while (q.next())
+                stored.insert(q.value(0).toString(), q.value(1).toDouble());
+        });
+        const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
+        const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
+        QCOMPARE(c->recordCount(), stored.size());
+        int kept = 0;
+        for (int row = 0; row < c->recordCount(); ++row) {
+            const QString rowCode = c->editText(row, codigo);
+            QVERIFY2(c->value(row, preco).toDouble() == stored.value(rowCode, -1), qPrintable(rowCode));
+            kept += c->value(row, preco).toDouble() == 4.0 ? 1 : 0;
+        }
+        // the first run was committed on its own; the refused one is not stored
+        QCOMPARE(stored.value(last), 0.0);
+        QCOMPARE(kept, PriceRecalculation::RowsPerRun);
     }
 
     void recalculateEveryPrice()
@@ -523,6 +993,57 @@ private slots:
                  0);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+    }
+
+    void aRowThePriceCannotHoldStopsTheWalkAfterTheRowsBeforeIt()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        // the 55th material of the list would get a price of fifteen digits
+        const QString refused =
+            p.db.scalar(QStringLiteral("select CODIGO from COMPONEN where GRUPO = 'MP' order by "
+                                       "COMPONENTE rows 55 to 55"))
+                .toString();
+        p.db.execute(
+            QStringLiteral(
+                "update COMPONEN set CUSTOUNITR = 9999999, MULTIPLICADOR = 99999999 where CODIGO = ?"),
+            {refused});
+        QVERIFY(p.loggedIn());
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("(código %1)").arg(refused)),
+                 qPrintable(p.boxes.last()));
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("é grande demais")), qPrintable(p.boxes.last()));
+        // the 54 rows before it keep their price, the four not yet sent included
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where PRECOR = 4")).toInt(), 54);
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), refused), QStringLiteral("0.00000000"));
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        const int preco = p.dm->Componentes->layout()->indexOf(QStringLiteral("PRECOR"));
+        QCOMPARE(p.dm->Componentes->value(53, preco).toDouble(), 4.0);
+        QCOMPARE(p.dm->Componentes->value(54, preco).toDouble(), 0.0);
+    }
+
+    void closingKeepsAMaterialWhoseSaveWasRefused()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral("create exception NCM_RECUSADO 'NCM recusado'"));
+        p.db.execute(QStringLiteral("create trigger COMPONEN_NCM for COMPONEN before update as begin "
+                                    "if (new.LOTE = '0000.00.00') then exception NCM_RECUSADO; end"));
+        QVERIFY(p.loggedIn());
+        type(p.control<DBEdit>("DBEdit18"), QStringLiteral("0000.00.00"), false);
+        // closing saves the edit; refused, the window stays with what was typed
+        p.form->close();
+        QVERIFY(p.form->isVisible());
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(QStringLiteral("NCM recusado")), qPrintable(p.boxes.last()));
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
+        QCOMPARE(p.control<DBEdit>("DBEdit18")->text(), QStringLiteral("0000.00.00"));
+        // cancelled, it closes
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        p.form->close();
+        QVERIFY(!p.form->isVisible());
+        QVERIFY(!p.dm->Componentes->active());
     }
 
     void minimumMultiplier()
@@ -677,6 +1198,11 @@ private slots:
             {"BotFichaTec", "FICHA TÉCNICA", Help, false},
             {"BotmEq", "MILIEQUIVALENTE - mEq", Help, false},
         };
+        // every field of the screen's table is among the cases
+        for (const RegistryField& f : RegistryFields::all()) {
+            const auto has = [&f](const auto& c) { return qstrcmp(c.control, f.name) == 0; };
+            QVERIFY2(std::any_of(std::begin(cases), std::end(cases), has), f.name);
+        }
         for (const auto& c : cases) {
             QWidget* control = p.control<QWidget>(c.control);
             QVERIFY2(control, c.control);

@@ -86,6 +86,7 @@ class TestRenaming : public QObject {
     // The closed padlock, "Yes", the new description typed into Edit1 and Enter.
     static void openAndType(ProgramFixture& p, const QString& typed)
     {
+        p.boxes.answer(true);
         QTest::mouseClick(p.control<QPushButton>("BotCadFechado"), Qt::LeftButton);
         auto* edit = p.control<QLineEdit>("Edit1");
         QTRY_VERIFY(edit->hasFocus());
@@ -127,6 +128,7 @@ private slots:
         QVERIFY(closed->isVisible() && !panel->isVisible());
 
         // "Yes" opens it, the buttons stay free, "Cancelar" answers Esc
+        p.boxes.answer(true);
         QTest::mouseClick(closed, Qt::LeftButton);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->geometry(), QRect(85, 105, 642, 169));
@@ -154,6 +156,7 @@ private slots:
         QVERIFY(p.form->isVisible());
         QCOMPARE(stored(p.db, code(p)), before);
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
+        p.boxes.answer(true);
         QTest::mouseClick(closed, Qt::LeftButton);
         QCOMPARE(p.control<QLineEdit>("Edit1")->text(), QStringLiteral("Vitamina C"));
         QTest::mouseClick(p.control<QPushButton>("BitBtn3"), Qt::LeftButton);

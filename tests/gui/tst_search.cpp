@@ -387,6 +387,7 @@ private slots:
         QCOMPARE(p.boxes.last(), QStringLiteral("Delete record?"));
         QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000003'")).toInt(),
                  1);
+        p.boxes.answer(true);
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = '000003'")).toInt(),
                  0);

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // The message boxes of a test: every text is recorded, questions take the
-// answers queued beforehand (default: OK / Yes), beeps are counted. Installed
-// for its lifetime.
+// answers queued beforehand, beeps are counted. Installed for its lifetime.
+// A question nobody queued an answer for fails the test (and is answered
+// Cancel / No), and so does an answer still queued when the recorder goes.
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     RecordingMessageBoxes();
@@ -28,6 +29,8 @@ public:
     void answer(bool yes) { m_answers.append(yes); }
     // True when every queued answer was used.
     bool answersUsed() const { return m_answers.isEmpty(); }
+    // Drops the answers still queued (a test that expects them unused).
+    void clearAnswers() { m_answers.clear(); }
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -36,7 +39,7 @@ public:
     int beeps() const { return m_beeps; }
 
 private:
-    bool nextAnswer();
+    bool nextAnswer(const QString& question);
 
     QList<Shown> m_shown;
     QList<bool> m_answers;

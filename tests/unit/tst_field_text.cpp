@@ -1,4 +1,5 @@
 #include "data/FieldText.h"
+#include "data/ValueLimits.h"
 #include "platform/AppError.h"
 
 #include <QDateTime>
@@ -70,6 +71,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("text cut to its size") << ColumnKind::Text << "abcdef" << QVariant("abc") << "";
         QTest::newRow("blank text stays") << ColumnKind::Text << " " << QVariant(" ") << "";
+        QTest::newRow("empty text is no value") << ColumnKind::Text << "" << QVariant() << "";
         QTest::newRow("integer") << ColumnKind::Integer << " 12 " << QVariant(12LL) << "";
         QTest::newRow("blank number is null") << ColumnKind::Integer << "  " << QVariant() << "";
         QTest::newRow("not an integer")
@@ -99,6 +101,91 @@ private slots:
         } catch (const ConversionError& e) {
             QCOMPARE(e.message(), error);
         }
+    }
+
+    void valueLimits_data()
+    {
+        QTest::addColumn<ColumnKind>("kind");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString control =
+            QStringLiteral("O texto contém um caractere de controle (tabulação, quebra de linha ou outro "
+                           "caractere invisível), "
+                           "que não pode ser gravado neste campo. Apague-o e digite o texto de novo.");
+        const auto character = [](const QString& c) {
+            return QStringLiteral("O caractere \"%1\" não pode ser gravado: o cadastro aceita apenas letras, "
+                                  "números e sinais do alfabeto latino. Retire-o do texto.")
+                .arg(c);
+        };
+        const auto text = [](const QString& t) { return QVariant(t); };
+        QTest::newRow("accents and the euro sign") << ColumnKind::Text << 40 << -1 << text("Ácido €ŠŸ") << "";
+        QTest::newRow("Greek omega") << ColumnKind::Text << 40 << -1 << text("Ω") << character("Ω");
+        QTest::newRow("Chinese") << ColumnKind::Text << 40 << -1 << text("a中") << character("中");
+        QTest::newRow("emoji, shown whole")
+            << ColumnKind::Text << 40 << -1 << text(QStringLiteral("x\U0001F600")) << character("\U0001F600");
+        QTest::newRow("a C1 control")
+            << ColumnKind::Text << 40 << -1 << text(QStringLiteral("a\u0081")) << control;
+        QTest::newRow("bell") << ColumnKind::Text << 40 << -1 << text("a\ab") << control;
+        QTest::newRow("nul") << ColumnKind::Text << 40 << -1 << text(QString(QChar(0))) << control;
+        QTest::newRow("line breaks of a page") << ColumnKind::Blob << 0 << -1 << text("a\r\n\tb") << "";
+        QTest::newRow("cost at its largest")
+            << ColumnKind::Float << 15 << 8 << QVariant(9999999.99999999) << "";
+        QTest::newRow("cost of eight digits")
+            << ColumnKind::Float << 15 << 8 << QVariant(12345678.5)
+            << "O valor 12345678,5 é grande demais para este campo, que aceita no máximo 7 dígitos antes da "
+               "vírgula.";
+        QTest::newRow("rounding to the scale makes eight digits")
+            << ColumnKind::Float << 13 << 8 << QVariant(-99999.999999999)
+            << "O valor -99999,999999999 é grande demais para este campo, que aceita no máximo 5 dígitos "
+               "antes "
+               "da vírgula.";
+        QTest::newRow("twenty digits") << ColumnKind::Float << 18 << 8 << QVariant(99999999999999999999.0)
+                                       << "O valor 100000000000000000000 é grande demais para este campo, "
+                                          "que aceita no máximo 10 dígitos "
+                                          "antes da vírgula.";
+        QTest::newRow("unknown precision: the 64-bit storage")
+            << ColumnKind::Float << 0 << 8 << QVariant(92233720369.0)
+            << "O valor 92233720369 é grande demais para este campo, que aceita no máximo 10 dígitos antes "
+               "da "
+               "vírgula.";
+        QTest::newRow("unknown precision, within the storage")
+            << ColumnKind::Float << 0 << 8 << QVariant(92233720368.0) << "";
+        QTest::newRow("a computed infinity")
+            << ColumnKind::Float << 0 << -1 << QVariant(qInf()) << "O valor não é um número válido.";
+        QTest::newRow("whole number of nine digits")
+            << ColumnKind::Integer << 9 << -1 << QVariant(999999999) << "";
+        QTest::newRow("whole number of ten digits")
+            << ColumnKind::Integer << 9 << -1 << QVariant(1000000000LL)
+            << "O valor 1000000000 é grande demais para este campo, que aceita no máximo 9 dígitos.";
+        QTest::newRow("no value") << ColumnKind::Float << 15 << 8 << QVariant() << "";
+    }
+    void valueLimits()
+    {
+        QFETCH(ColumnKind, kind);
+        QFETCH(int, size);
+        QFETCH(int, scale);
+        QFETCH(QVariant, value);
+        QFETCH(QString, refusal);
+        QCOMPARE(ValueLimits::problem(column(kind, scale, size), value, kBrazil), refusal);
+    }
+
+    void singleLineEditorsTakeNoControlCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "Oleo de cravo" << false;
+        QTest::newRow("tab") << "Oleo\tde cravo" << true;
+        QTest::newRow("line feed") << "Oleo\nde cravo" << true;
+        QTest::newRow("carriage return") << "Oleo de cravo\r" << true;
+        QTest::newRow("omega") << "Oleo Ω" << true;
+    }
+    void singleLineEditorsTakeNoControlCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QCOMPARE(!ValueLimits::singleLineProblem(text).isEmpty(), refused);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <optional>
 
 using ManualGeometry::Values;
@@ -186,6 +187,41 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, half);
         QCOMPARE(ManualGeometry::half(width), half);
+    }
+
+    void fitKeepsTheWindowOnTheScreen_data()
+    {
+        QTest::addColumn<Values>("stored");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<Values>("fitted");
+        const QRect screen(0, 0, 1280, 984); // below it, the task bar
+        const QRect second(1920, 0, 1024, 768);
+        // top, left, height, width
+        QTest::newRow("inside: unchanged")
+            << values(200, 300, 272, 513) << screen << values(200, 300, 272, 513);
+        QTest::newRow("a file with 100000: the whole area")
+            << values(100000, 100000, 100000, 100000) << screen << values(0, 0, 984, 1280);
+        QTest::newRow("negative position: back to the edges")
+            << values(-50, -4000, 272, 513) << screen << values(0, 0, 272, 513);
+        QTest::newRow("past the right and bottom edges: moved back")
+            << values(900, 1000, 272, 513) << screen << values(712, 767, 272, 513);
+        QTest::newRow("taller than the area")
+            << values(10, 10, 2000, 513) << screen << values(0, 10, 984, 513);
+        QTest::newRow("negative size: the minimum")
+            << values(200, 300, -272, 0) << screen << values(200, 300, 180, 200);
+        QTest::newRow("a screen to the right of the first")
+            << values(-10, 1800, 272, 513) << second << values(0, 1920, 272, 513);
+        QTest::newRow("extremes of the file's numbers")
+            << values(INT_MIN, INT_MAX, INT_MAX, INT_MIN) << screen << values(0, 1080, 984, 200);
+    }
+    void fitKeepsTheWindowOnTheScreen()
+    {
+        QFETCH(Values, stored);
+        QFETCH(QRect, available);
+        QFETCH(Values, fitted);
+        const Values f = ManualGeometry::fit(stored, available, QSize(200, 180));
+        QCOMPARE(f, fitted);
+        QVERIFY(available.contains(QRect(f.left, f.top, f.width, f.height)));
     }
 
     void loadCreatesTheDefaultFile()

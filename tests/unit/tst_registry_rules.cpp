@@ -63,6 +63,10 @@ private slots:
         QTest::newRow("divisor below 1") << 10.0 << 3.0 << 0.5 << 60.0 << 30.0;
         QTest::newRow("divisor 0 counts as 1") << 10.0 << 3.0 << 0.0 << 30.0 << 30.0;
         QTest::newRow("divisor 1000") << 0.1 << 2.0 << 1000.0 << 0.0002 << 0.0002;
+        QTest::newRow("a third") << 1.0 << 2.0 << 3.0 << 2.0 / 3.0 << 2.0 / 3.0;
+        // the product held in extended precision: a double product would
+        // give 9.9999999999999991e-05
+        QTest::newRow("extended product") << 0.01 << 0.03 << 3.0 << 0.0001 << 0.0001;
     }
     void prices()
     {
@@ -71,8 +75,11 @@ private slots:
         QFETCH(double, divisor);
         QFETCH(double, calcula);
         QFETCH(double, recalcula);
-        QCOMPARE(Price::calcula(cost, multiplier, divisor), calcula);
-        QCOMPARE(Price::recalcula(cost, multiplier, divisor), recalcula);
+        // exactly: the price is the same double on every workstation
+        const double price = Price::calcula(cost, multiplier, divisor);
+        const double walked = Price::recalcula(cost, multiplier, divisor);
+        QVERIFY2(price == calcula, qPrintable(QString::number(price, 'g', 17)));
+        QVERIFY2(walked == recalcula, qPrintable(QString::number(walked, 'g', 17)));
     }
 
     void minimumCost()
