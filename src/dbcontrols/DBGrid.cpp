@@ -407,6 +407,21 @@ void DBGrid::commitData(QWidget*)
 
 // ---------------------------------------------------------------- keys
 
+bool DBGrid::usesEscape() const
+{
+    return cellEditor() || (!m_readOnly && m_model->active() && m_model->link().editing());
+}
+
+bool DBGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && usesEscape()) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 bool DBGrid::runKeyHook(QKeyEvent* event)
 {
     if (!keyPressHook)
@@ -574,6 +589,11 @@ bool DBGrid::editorEvent(QWidget* editor, QEvent* event)
     if (editor != cellEditor())
         return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        event->accept(); // the key closes the editor, not the window's cancel button
+        return true;
     case QEvent::KeyPress:
         return editorKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:

@@ -58,6 +58,10 @@ public:
     void setCurrentColumn(int column);
     // The open cell editor, or null.
     QWidget* cellEditor() const;
+    // Writes the cell editor's text into the record and closes the editor,
+    // as leaving the cell does; a text the column refuses is reported and
+    // the editor stays open on it: false.
+    bool commitEdit() { return finishEditOrStay(); }
 
     using QTableView::edit;
 
@@ -81,6 +85,7 @@ signals:
     void focusLeft();
 
 protected:
+    bool event(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -109,6 +114,9 @@ private:
     QModelIndex routeCurrent(const QModelIndex& to);
 
     bool runKeyHook(QKeyEvent* event);
+    // Esc closes the cell editor or discards the pending change; only
+    // when there is neither does it reach the window's cancel button.
+    bool usesEscape() const;
     void gridKey(QKeyEvent* event);
     bool editorEvent(QWidget* editor, QEvent* event);
     bool editorKey(QKeyEvent* event);
