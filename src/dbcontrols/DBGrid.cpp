@@ -589,11 +589,6 @@ bool DBGrid::editorEvent(QWidget* editor, QEvent* event)
     if (editor != cellEditor())
         return false;
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-            return false;
-        event->accept(); // the key closes the editor, not the window's cancel button
-        return true;
     case QEvent::KeyPress:
         return editorKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:

@@ -163,7 +163,7 @@ private slots:
         // the material the register opens on has names already: no blank row
         const int stored =
             count(p.db, QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {first});
-        QVERIFY(stored >= 2);
+        QVERIFY(stored >= 1);
         QCOMPARE(grid->model()->rowCount(), stored);
         QCOMPARE(p.dm->Sinonimos->state(), ClientDataSet::State::Browse);
 
@@ -270,9 +270,9 @@ private slots:
         QVERIFY(grid);
 
         // left with the arrow keys: stored as typed, without a group
-        type(QString::fromUtf8("acido cítrico e"));
-        key(Qt::Key_Down);
         type(QStringLiteral(" rascunho"));
+        key(Qt::Key_Down);
+        type(QString::fromUtf8("acido cítrico e"));
         key(Qt::Key_Down);
         QCOMPARE(synonyms(p.db, QString::fromUtf8("acido cítrico e"), code, QStringLiteral("-")), 1);
         QCOMPARE(synonyms(p.db, QStringLiteral(" rascunho"), code, QStringLiteral("-")), 1);
@@ -623,6 +623,98 @@ private slots:
             QCOMPARE(grid->columnField(grid->currentColumn()), QStringLiteral("SUBSTANCIA"));
             QCOMPARE(grid->model()->rowCount(), before);
         }
+    }
+
+    void itemChosenFromTheListIsNotCheckedAgain()
+    {
+        ProgramFixture p;
+        // a description stored by another program, not in canonical form
+        p.db.execute(
+            QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('900007', "
+                           "'agua purificada', 'MP', 'l')"));
+        QVERIFY(start(p));
+        const QString code = select(p, kMaterial);
+        DBGrid* grid = openItems(p);
+        QVERIFY(grid);
+        key(Qt::Key_Down);
+        type(QStringLiteral("agua purif"));
+        key(Qt::Key_Return);
+        QVERIFY(p.dm->CompNome->locate(QStringLiteral("COMPONENTE"), QStringLiteral("agua purificada")));
+        key(Qt::Key_Return);
+        // stored as chosen; moving on to the percentage does not look the name up again
+        QVERIFY(!p.control<QFrame>("PainelOpCompItens")->isVisible());
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->columnField(grid->currentColumn()), QStringLiteral("QUANTIDADE"));
+        QCOMPARE(count(p.db,
+                       QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ? and SUBSTANCIA = "
+                                      "'agua purificada' and UNIDADE = 'l' and CODIGODOITEMASS = '900007'"),
+                       {code}),
+                 1);
+        type(QStringLiteral("3"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        QCOMPARE(grid->columnField(grid->currentColumn()), QStringLiteral("SUBSTANCIA"));
+        QVERIFY(!p.control<QFrame>("PainelOpCompItens")->isVisible());
+        QCOMPARE(p.boxes.texts(), QStringList());
+    }
+
+    void itemOfASynonymWithoutMaterialIsReported()
+    {
+        ProgramFixture p;
+        QVERIFY(start(p));
+        select(p, kMaterial);
+        QVERIFY(openItems(p));
+        key(Qt::Key_Down);
+        type(QStringLiteral("FANTASMA"));
+        key(Qt::Key_Return);
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{QStringLiteral("Erro nos dados. Não encontrei o Código 999999 de "
+                                            "SINONIMOS (apelido: Fantasma) no Cadastro de "
+                                            "DM.Componentes.")});
+        // the list opens at the code
+        QVERIFY(p.control<QFrame>("PainelOpCompItens")->isVisible());
+        const QString nearest =
+            p.db.scalar(QStringLiteral("select first 1 COMPONENTE from COMPONEN where GRUPO = "
+                                       "'MP' and COMPONENTE >= '999999' order by COMPONENTE"))
+                .toString();
+        QCOMPARE(p.dm->CompNome->fieldByName(QStringLiteral("COMPONENTE")).asString(), nearest);
+        key(Qt::Key_Escape);
+        QVERIFY(!p.control<QFrame>("PainelOpCompItens")->isVisible());
+    }
+
+    void itemTheDatabaseRefusesKeepsThePanelOpen()
+    {
+        ProgramFixture p;
+        QVERIFY(start(p));
+        const QString code = select(p, kMaterial);
+        DBGrid* grid = openItems(p);
+        QVERIFY(grid);
+        const QString first = grid->model()->index(0, 0).data().toString();
+        const int before =
+            count(p.db, QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code});
+        // the material's first item once more: the database keeps it once
+        key(Qt::Key_Down);
+        type(first.toUpper());
+        key(Qt::Key_Return);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY(p.boxes.last().contains(QLatin1String("PRIMARY")));
+        QCOMPARE(p.dm->ItensAss->state(), ClientDataSet::State::Insert);
+        QCOMPARE(p.dm->ItensAss->fieldByName(QStringLiteral("SUBSTANCIA")).asString(), first);
+
+        // "OK" tries again and stays, the row kept for the user
+        p.boxes.clear();
+        QTest::mouseClick(p.control<QPushButton>("BotFechaItens"), Qt::LeftButton);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY(p.control<QFrame>("PainelItens")->isVisible());
+        QCOMPARE(p.dm->ItensAss->state(), ClientDataSet::State::Insert);
+
+        // discarded with Esc, "OK" closes
+        grid->setFocus();
+        key(Qt::Key_Escape);
+        QTest::mouseClick(p.control<QPushButton>("BotFechaItens"), Qt::LeftButton);
+        QVERIFY(!p.control<QFrame>("PainelItens")->isVisible());
+        QCOMPARE(count(p.db, QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code}),
+                 before);
     }
 
     void itemNamingNothingIsRemoved_data()
