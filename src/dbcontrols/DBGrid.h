@@ -19,9 +19,10 @@ class QKeyEvent;
 // record, moving to another row posts it, Down or Tab past the last row
 // appends a row and Insert inserts one, Ctrl+Delete deletes the record after
 // "Delete record?", Esc closes the cell editor and then discards the pending
-// change, and a new row left untouched is dropped when the user leaves it or
-// the grid. What each of these does to the records is its model's policy
-// (DataSetModel); the grid shows the rows and holds the cell editor.
+// change (before the window's cancel button gets the key), and a new row
+// left untouched is dropped when the user leaves it or the grid. What each
+// of these does to the records is its model's policy (DataSetModel); the
+// grid shows the rows and holds the cell editor.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
