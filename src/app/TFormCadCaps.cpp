@@ -13,11 +13,14 @@
 #include "registry/RenamingPanel.h"
 #include "registry/SearchBoxPanel.h"
 #include "screenkit/SiblingProgram.h"
+#include "sideregisters/AssociatedItemsPanel.h"
 #include "sideregisters/DcbLookupPanel.h"
 #include "sideregisters/ExcipientPanel.h"
+#include "sideregisters/IncompatibilitiesPanel.h"
 #include "sideregisters/MilliequivalentPanel.h"
 #include "sideregisters/PurchaseHistoryPanel.h"
 #include "sideregisters/QualityTestsPanel.h"
+#include "sideregisters/SynonymsPanel.h"
 #include "sideregisters/TechnicalSheetPanel.h"
 
 #include <QCloseEvent>
@@ -77,6 +80,8 @@ void TFormCadCaps::createPanels()
     auto* dcb = new DcbLookupPanel(*this, m_registry);
     auto* materialList = new MaterialChooser(*this, SearchBoxPanel::materialList(), m_registry);
     auto* synonymList = new MaterialChooser(*this, SearchBoxPanel::synonymList(), m_registry);
+    auto* itemChoice = new MaterialChooser(*this, AssociatedItemsPanel::choiceList(), m_registry);
+    auto* incompatChoice = new MaterialChooser(*this, IncompatibilitiesPanel::choiceList(), m_registry);
     // The purchase history disables these while it is shown.
     QList<QPushButton*> purchaseLocks;
     for (const char* name : {"botgradecomp", "botsinonimos", "BotIncompat", "BitBtnUltimaCompra", "BotItens",
@@ -106,6 +111,11 @@ void TFormCadCaps::createPanels()
                                findChild<QTimer*>(QStringLiteral("Timer3"), Qt::FindDirectChildrenOnly),
                                m_config.PastaPrograma, m_registry),
          "BitBtn6"},
+        {new SynonymsPanel(*this, m_registry), "botsinonimos"},
+        {itemChoice, nullptr}, // the associated items' unresolved names
+        {new AssociatedItemsPanel(*this, *itemChoice, m_registry), "BotItens"},
+        {incompatChoice, nullptr}, // the incompatibilities' unresolved names
+        {new IncompatibilitiesPanel(*this, *incompatChoice, m_registry), "BotIncompat"},
     };
     for (const PanelEntry& entry : m_panels) {
         if (!entry.button)

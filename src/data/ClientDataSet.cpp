@@ -309,6 +309,8 @@ void ClientDataSet::setCurrentValue(int column, const QVariant& value)
         throw ConversionError(refused);
     m_editRow.setValue(*m_layout, column, v);
     m_modified = true;
+    if (!m_inInsertRules)
+        m_changedSinceInsert = true;
     notifyRecord(column);
 }
 

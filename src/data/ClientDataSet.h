@@ -51,6 +51,9 @@ public:
     bool active() const { return m_state != State::Inactive; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool modified() const { return m_modified; }
+    // A new row that holds only what the insert rules (AfterInsert) put in
+    // it: nothing has been written into it since.
+    bool insertUntouched() const { return m_state == State::Insert && !m_changedSinceInsert; }
 
     void open();
     void close();
@@ -225,6 +228,8 @@ private:
     State m_state = State::Inactive;
     mutable Row m_editRow; // deferred blobs are loaded into it on reading
     bool m_modified = false;
+    bool m_changedSinceInsert = false; // a write into the new row outside AfterInsert
+    bool m_inInsertRules = false;
     quint64 m_nextId = 1;
     quint64 m_sequence = 0;
     bool m_filtered = false;

@@ -1,5 +1,7 @@
 #include "ClientDataSet.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 // Moving between records and the browse, edit and insert states.
@@ -122,11 +124,15 @@ void ClientDataSet::insertRow(bool atEnd)
     m_current = at;
     m_editRow = e.row;
     m_modified = false;
+    m_changedSinceInsert = false;
     m_eof = m_bof = false;
     notifyRowInserted(at);
     setState(State::Insert);
     notifyRecord(-1);
-    fire(afterInsert);
+    {
+        QScopedValueRollback<bool> rules(m_inInsertRules, true);
+        fire(afterInsert);
+    }
     fire(afterScroll);
 }
 

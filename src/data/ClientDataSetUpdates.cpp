@@ -243,6 +243,7 @@ void ClientDataSet::reopenRefused()
     notifyReset();
     if (reopened) {
         m_modified = true;
+        m_changedSinceInsert = true;
         setState(m_rows[size_t(m_current)].status == Entry::Inserted ? State::Insert : State::Edit);
     }
     notifyRecord(-1);

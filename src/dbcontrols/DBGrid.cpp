@@ -407,6 +407,21 @@ void DBGrid::commitData(QWidget*)
 
 // ---------------------------------------------------------------- keys
 
+bool DBGrid::usesEscape() const
+{
+    return cellEditor() || (!m_readOnly && m_model->active() && m_model->link().editing());
+}
+
+bool DBGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && usesEscape()) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 bool DBGrid::runKeyHook(QKeyEvent* event)
 {
     if (!keyPressHook)

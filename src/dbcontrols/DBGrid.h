@@ -19,9 +19,10 @@ class QKeyEvent;
 // record, moving to another row posts it, Down or Tab past the last row
 // appends a row and Insert inserts one, Ctrl+Delete deletes the record after
 // "Delete record?", Esc closes the cell editor and then discards the pending
-// change, and a new row left untouched is dropped when the user leaves it or
-// the grid. What each of these does to the records is its model's policy
-// (DataSetModel); the grid shows the rows and holds the cell editor.
+// change (before the window's cancel button gets the key), and a new row
+// left untouched is dropped when the user leaves it or the grid. What each
+// of these does to the records is its model's policy (DataSetModel); the
+// grid shows the rows and holds the cell editor.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -58,6 +59,10 @@ public:
     void setCurrentColumn(int column);
     // The open cell editor, or null.
     QWidget* cellEditor() const;
+    // Writes the cell editor's text into the record and closes the editor,
+    // as leaving the cell does; a text the column refuses is reported and
+    // the editor stays open on it: false.
+    bool commitEdit() { return finishEditOrStay(); }
 
     using QTableView::edit;
 
@@ -81,6 +86,7 @@ signals:
     void focusLeft();
 
 protected:
+    bool event(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -109,6 +115,9 @@ private:
     QModelIndex routeCurrent(const QModelIndex& to);
 
     bool runKeyHook(QKeyEvent* event);
+    // Esc closes the cell editor or discards the pending change; only
+    // when there is neither does it reach the window's cancel button.
+    bool usesEscape() const;
     void gridKey(QKeyEvent* event);
     bool editorEvent(QWidget* editor, QEvent* event);
     bool editorKey(QKeyEvent* event);

@@ -1,6 +1,9 @@
 #include "DataSetModel.h"
 
 #include "data/ClientDataSet.h"
+#include "data/ValueLimits.h"
+#include "platform/AppError.h"
+#include "platform/MessageBoxes.h"
 
 #include <QScopedValueRollback>
 
@@ -199,6 +202,10 @@ void DataSetModel::setCurrentText(int column, const QString& text)
     const int field = fieldIndex(column);
     if (field < 0)
         return;
+    // A cell holds one line, as a bound editor does.
+    const QString refused = ValueLimits::singleLineProblem(text);
+    if (!refused.isEmpty())
+        throw ConversionError(refused);
     ClientDataSet* ds = dataSet();
     if (!ds->isEditing())
         ds->edit();
@@ -207,8 +214,9 @@ void DataSetModel::setCurrentText(int column, const QString& text)
 
 bool DataSetModel::untouchedNewRecord() const
 {
-    const ClientDataSet* ds = dataSet();
-    return ds->state() == ClientDataSet::State::Insert && !ds->modified();
+    // What the insert rules put into the row (its material's code) is no
+    // touch of the user's.
+    return dataSet()->insertUntouched();
 }
 
 int DataSetModel::moveToRow(int row)
@@ -316,10 +324,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !index.isValid() || !columnEditable(index.column()) || !ds ||
         index.row() != ds->currentIndex())
         return false;
-    try {
-        setCurrentText(index.column(), value.toString());
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    // A value the column refuses is reported with its reason, never dropped
+    // in silence; the caller keeps what was typed.
+    return Guarded([&] { setCurrentText(index.column(), value.toString()); });
 }

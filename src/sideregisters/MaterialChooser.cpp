@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "screenkit/FormBehaviour.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +122,10 @@ void MaterialChooser::finish()
 {
     m_chosen = nullptr;
     m_abandoned = nullptr;
+    // The focus waits on the panel below for the caller to place it, rather
+    // than passing to the next control of the window and running its rules.
+    if (isAncestorOf(QApplication::focusWidget()) && parentWidget())
+        parentWidget()->setFocus(Qt::OtherFocusReason);
     close();
     if (!m_keepsRows)
         rows()->close();

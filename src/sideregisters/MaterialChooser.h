@@ -55,7 +55,8 @@ public:
     // UNID from COMPONEN where ... order by COMPONENTE"), positions it at
     // `name` (FindNearest) and opens the list with the grid focused. The
     // user's choice calls `chosen`, abandoning calls `abandoned`; either way
-    // the list closes and CompNome is closed first.
+    // the list closes and CompNome is closed first, and the focus waits on
+    // the panel below for the caller to place it.
     void choose(const QString& selection, const QString& name, std::function<void(const Material&)> chosen,
                 std::function<void()> abandoned);
     // Opens the list on the rows the caller put into its dataset, the first

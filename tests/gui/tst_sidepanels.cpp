@@ -36,12 +36,12 @@ protected:
 MaterialChooser::Layout itemsLayout()
 {
     MaterialChooser::Layout l;
-    l.panel = QStringLiteral("PainelOpCompItens");
-    l.title = QStringLiteral("Panel60");
-    l.grid = QStringLiteral("GradeOpCompItens");
-    l.label = QStringLiteral("Label258");
-    l.enter = QStringLiteral("BotEnterOpItens");
-    l.esc = QStringLiteral("BotEscOpItens");
+    l.panel = QStringLiteral("PainelOpcoesTeste");
+    l.title = QStringLiteral("PanelOpcoesTeste");
+    l.grid = QStringLiteral("GradeOpcoesTeste");
+    l.label = QStringLiteral("LabelOpcoesTeste");
+    l.enter = QStringLiteral("BotEnterOpcoesTeste");
+    l.esc = QStringLiteral("BotEscOpcoesTeste");
     l.bounds = QRect(144, 88, 414, 314);
     l.labelText = QStringLiteral("Tecle  ENTER  para confirmar ou   ESC   para cancelar.");
     l.columns = {{QStringLiteral("COMPONENTE"), QString(), 360}};
@@ -135,7 +135,7 @@ private slots:
                  p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP'")).toInt());
         QVERIFY(chooser.isVisible());
         QCOMPARE(chooser.geometry(), QRect(144, 88, 414, 314));
-        QTRY_VERIFY(p.control<DBGrid>("GradeOpCompItens")->hasFocus());
+        QTRY_VERIFY(p.control<DBGrid>("GradeOpcoesTeste")->hasFocus());
     }
 
     void chooserChoosesOrAbandons()
@@ -146,14 +146,14 @@ private slots:
         TestPanel panel(*p.form, p.registry());
         panel.open();
         MaterialChooser chooser(*p.form, itemsLayout(), p.registry());
-        auto* grid = p.control<DBGrid>("GradeOpCompItens");
+        auto* grid = p.control<DBGrid>("GradeOpcoesTeste");
         QList<MaterialChooser::Material> chosen;
         int abandoned = 0;
         const auto choose = [&] {
             chooser.choose(
                 kRawMaterials, QStringLiteral("A"), [&](const MaterialChooser::Material& m) { chosen << m; },
                 [&] { ++abandoned; });
-            QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotEscOpItens"));
+            QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotEscOpcoesTeste"));
             QTRY_VERIFY(grid->hasFocus());
         };
 
@@ -193,10 +193,10 @@ private slots:
         // the "Enter" and "Esc" buttons do the same
         panel.open();
         choose();
-        QTest::mouseClick(p.control<QPushButton>("BotEnterOpItens"), Qt::LeftButton);
+        QTest::mouseClick(p.control<QPushButton>("BotEnterOpcoesTeste"), Qt::LeftButton);
         QCOMPARE(chosen.size(), 2);
         choose();
-        QTest::mouseClick(p.control<QPushButton>("BotEscOpItens"), Qt::LeftButton);
+        QTest::mouseClick(p.control<QPushButton>("BotEscOpcoesTeste"), Qt::LeftButton);
         QCOMPARE(abandoned, 2);
         QVERIFY(p.boxes.shown().isEmpty());
     }

@@ -345,6 +345,82 @@ end)"),
         QStringLiteral("update COMPONEN set EXCIPIENTE = ?, EXCIPIENTE2 = ?, EXCIPIENTE3 = ? "
                        "where GRUPO = 'MP' and GRUPOS = 'Solido' and mod(cast(CODIGO as integer), 7) = 1"),
         {u("Amido de milho"), u("Celulose microcristalina"), u("Celulose microcristalina")});
+
+    // The first materials of the list carry every name list, so a new user
+    // finds rows in the synonyms, associated items and incompatibilities of
+    // the material the register opens on. Only a list a material lacks is
+    // filled: the catalogue's own rows stay as they are.
+    const struct {
+        const char* material;
+        const char* synonym;
+        struct {
+            const char* name;
+            int percent;
+            const char* appliesTo;
+        } items[2];
+        const char* incompatibles[2];
+    } nameLists[] = {
+        {"Acido acetilsalicilico",
+         "Aspirina",
+         {{"Cafeina", 15, "Componente"}, {"Arginina", 10, "Componente"}},
+         {"Bicarbonato de sodio", "Atenolol"}},
+        {"Acido ascorbico",
+         "Ascorbico",
+         {{"Acido folico", 1, "Tudo"}, {"Biotina", 2, "Tudo"}},
+         {"Bicarbonato de sodio", "Acido retinoico"}},
+        {"Acido folico",
+         "Acido pteroilglutamico",
+         {{"Acido ascorbico", 10, "Tudo"}, {"Biotina", 1, "Tudo"}},
+         {"Acido glicolico", "Bicarbonato de sodio"}},
+        {"Acido glicolico",
+         "Acido hidroxietanoico",
+         {{"Alantoina", 1, "Tudo"}, {"Acido hialuronico", 2, "Tudo"}},
+         {"Bicarbonato de sodio", "Acido retinoico"}},
+        {"Acido hialuronico",
+         "Hialuronato de sodio",
+         {{"Alantoina", 1, "Tudo"}, {"Acido kojico", 2, "Componente"}},
+         {"Acido glicolico", "Acido salicilico"}},
+        {"Acido kojico",
+         "Kojico",
+         {{"Acido glicolico", 5, "Tudo"}, {"Alantoina", 1, "Tudo"}},
+         {"Bicarbonato de sodio", "Acido retinoico"}},
+        {"Acido retinoico",
+         "Acido all-trans-retinoico",
+         {{"Alantoina", 1, "Tudo"}, {"Acido hialuronico", 2, "Tudo"}},
+         {"Acido glicolico", "Acido salicilico"}},
+    };
+    const auto lacks = [&c](const char* table, const char* codeColumn, const char* material) {
+        return c.scalar(QStringLiteral("select count(*) from %1 r join COMPONEN m on m.CODIGO = r.%2 where "
+                                       "m.COMPONENTE = ?")
+                            .arg(QString::fromLatin1(table), QString::fromLatin1(codeColumn)),
+                        {u(material)})
+                   .toInt() == 0;
+    };
+    for (const auto& list : nameLists) {
+        // A synonym is never a material's description, and names one material only.
+        if (lacks("SINONIMO", "CODIGO", list.material))
+            c.execute(
+                QStringLiteral("insert into SINONIMO (APELIDO, CODIGO, GRUPO) "
+                               "select cast(? as varchar(40)), CODIGO, GRUPO from COMPONEN where "
+                               "COMPONENTE = ? and not exists (select 1 from SINONIMO where APELIDO = ?) "
+                               "and not exists (select 1 from COMPONEN where COMPONENTE = ?)"),
+                {u(list.synonym), u(list.material), u(list.synonym), u(list.synonym)});
+        if (lacks("ITENSASS", "CODIGOCOMP", list.material))
+            for (const auto& item : list.items)
+                c.execute(
+                    QStringLiteral("insert into ITENSASS (SUBSTANCIA, CODIGOCOMP, QUANTIDADE, UNIDADE, "
+                                   "APLICARSOBRE, CODIGODOITEMASS) "
+                                   "select b.COMPONENTE, a.CODIGO, cast(? as numeric(15,2)), b.UNID, "
+                                   "cast(? as varchar(10)), b.CODIGO from COMPONEN a join COMPONEN b on "
+                                   "b.COMPONENTE = ? where a.COMPONENTE = ?"),
+                    {item.percent, u(item.appliesTo), u(item.name), u(list.material)});
+        if (lacks("INCOMPAT", "CODIGO", list.material))
+            for (const char* substance : list.incompatibles)
+                c.execute(QStringLiteral("insert into INCOMPAT (SUBSTANCIA, CODIGO, CODIGODOINCOMPAT) "
+                                         "select b.COMPONENTE, a.CODIGO, b.CODIGO from COMPONEN a join "
+                                         "COMPONEN b on b.COMPONENTE = ? where a.COMPONENTE = ?"),
+                          {u(substance), u(list.material)});
+    }
 }
 
 } // namespace DemoCatalogue
