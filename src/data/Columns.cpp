@@ -96,6 +96,11 @@ qint64 encodeFixed(const ColumnInfo& c, const QVariant& v)
         std::memcpy(&raw, &d, 8);
         break;
     }
+    case ColumnKind::Decimal: {
+        const std::optional<Decimal> d = decimalOf(v, c.scale);
+        raw = d ? d->unscaled() : 0;
+        break;
+    }
     case ColumnKind::DateTime:
         raw = v.toDateTime().toMSecsSinceEpoch();
         break;
@@ -121,6 +126,8 @@ QVariant decodeFixed(const ColumnInfo& c, qint64 raw)
         std::memcpy(&d, &raw, 8);
         return d;
     }
+    case ColumnKind::Decimal:
+        return QVariant::fromValue(Decimal::fromUnscaled(raw, c.scale).value_or(Decimal()));
     case ColumnKind::DateTime:
         return QDateTime::fromMSecsSinceEpoch(raw);
     case ColumnKind::Date:
@@ -147,9 +154,56 @@ QVariant toColumnValue(const ColumnInfo& c, const QVariant& v)
     }
     case ColumnKind::Bytes:
         return v.toByteArray();
+    case ColumnKind::Decimal: {
+        const std::optional<Decimal> d = decimalOf(v, c.scale);
+        return d ? QVariant::fromValue(*d) : QVariant();
+    }
     default:
         return decodeFixed(c, encodeFixed(c, v));
     }
+}
+
+std::optional<Decimal> decimalOf(const QVariant& v, int scale, bool* outOfRange)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    std::optional<Decimal> d;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        d = Decimal::fromUnscaled(v.toLongLong(), 0);
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= quint64(Decimal::MaxUnscaled))
+            d = Decimal::fromUnscaled(qint64(v.toULongLong()), 0);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(v.toDouble()))
+            return std::nullopt;
+        d = Decimal::fromDouble(v.toDouble(), scale);
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Decimal::parse(v.toString(), QLocale::c(), scale, outOfRange);
+    default:
+        if (v.typeId() != qMetaTypeId<Decimal>())
+            return std::nullopt; // no number
+        d = v.value<Decimal>();
+        break;
+    }
+    if (d)
+        d = d->rescaled(scale);
+    if (!d && outOfRange)
+        *outOfRange = true;
+    return d;
 }
 
 Row Row::blank(const RowLayout& layout)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/Decimal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
-enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes };
+// Decimal: an exact NUMERIC or DECIMAL, held as its count of units of the
+// last place (a Decimal at the column's scale).
+enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes, Decimal };
 
 // What a cached dataset knows about one column of its query result.
 struct ColumnInfo {
@@ -17,6 +22,7 @@ struct ColumnInfo {
     // 0: unknown.
     int size = 0;
     int scale = -1; // decimal places of an exact decimal; -1 for a float
+    bool exact() const { return kind == ColumnKind::Decimal; }
     bool required = false;
     bool deferred = false; // a blob fetched only when it is read
 };
@@ -77,5 +83,13 @@ private:
 };
 
 // Converts a value to what a column of this kind stores; null stays null,
-// and so does an empty text: a cleared text column holds no value.
+// and so does an empty text: a cleared text column holds no value. An
+// exact decimal becomes a Decimal at the column's scale (a value that the
+// 64-bit storage cannot hold becomes null: ValueLimits refuses it first).
 QVariant toColumnValue(const ColumnInfo& column, const QVariant& value);
+
+// A value as an exact decimal with the given places, rounded half away from
+// zero: a Decimal, a whole number, a double (the decimal its shortest text
+// stands for) or a text with a point or a comma. Nothing when it is no
+// number or does not fit the 64-bit storage (outOfRange then tells which).
+std::optional<Decimal> decimalOf(const QVariant& value, int scale, bool* outOfRange = nullptr);

@@ -10,7 +10,7 @@ namespace {
 
 bool isNumber(ColumnKind kind)
 {
-    return kind == ColumnKind::Integer || kind == ColumnKind::Float;
+    return kind == ColumnKind::Integer || kind == ColumnKind::Float || kind == ColumnKind::Decimal;
 }
 
 } // namespace
@@ -73,6 +73,7 @@ int DataSetModel::displayChars(int column) const
         chars = 10;
         break;
     case ColumnKind::Float:
+    case ColumnKind::Decimal:
         chars = 12;
         break;
     case ColumnKind::Date:

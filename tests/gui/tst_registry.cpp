@@ -907,14 +907,9 @@ private slots:
         QCOMPARE(code(p), current);
         // every price on screen is the one stored
         QHash<QString, double> stored;
-        SqlConnection& check = p.db.check();
-        check.inTransaction([&] {
-            QSqlQuery q =
-                check.prepare(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'"));
-            SqlConnection::exec(q);
-            while (q.next())
-                stored.insert(q.value(0).toString(), q.value(1).toDouble());
-        });
+        for (const QVariantList& row :
+             p.db.check().rows(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'")))
+            stored.insert(row.at(0).toString(), row.at(1).toDouble());
         const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
         const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
         QCOMPARE(c->recordCount(), stored.size());
