@@ -79,7 +79,39 @@ public:
     const QByteArray& data() const { return m_data; }
 
 private:
+    friend class RowBuilder;
+
+private:
     QByteArray m_data;
+};
+
+// Builds rows one column at a time, in column order, without a QVariant
+// for the values a reader already has in stored form: every row of a fetch
+// passes here. The buffers are kept from one row to the next, so a row
+// costs one allocation, not one per text.
+class RowBuilder {
+public:
+    explicit RowBuilder(const RowLayout& layout);
+
+    // A new row: every column null.
+    void start();
+    // Columns are given in increasing order; a column not given stays null.
+    void setFixed(int column, qint64 raw); // a fixed slot's stored form
+    void setDecimal(int column, const Decimal& value);
+    void setDouble(int column, double value);
+    void setText(int column, QByteArrayView utf8);
+    // Any value, converted to the column's kind.
+    void setValue(int column, const QVariant& value);
+    void setDeferred(int column);
+    Row finish();
+
+private:
+    void reachVariable(int slot);
+
+    const RowLayout& m_layout;
+    std::vector<char> m_head;
+    std::vector<char> m_texts;
+    int m_nextVariable = 0; // the first variable slot whose offset is not written yet
 };
 
 // Converts a value to what a column of this kind stores; null stays null,

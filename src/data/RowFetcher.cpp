@@ -110,6 +110,31 @@ std::shared_ptr<const RowLayout> layoutOf(const std::vector<FbColumn>& described
     return std::make_shared<const RowLayout>(std::move(columns));
 }
 
+// How each column of a result goes into a row: the stored form read
+// straight from the result where there is one.
+enum class Reader { Text, Integer, Decimal, Double, Deferred, Value };
+
+std::vector<Reader> readersOf(const RowLayout& layout, const std::vector<FbColumn>& described,
+                              const std::vector<int>& deferred)
+{
+    std::vector<Reader> readers(described.size(), Reader::Value);
+    for (size_t i = 0; i < described.size(); ++i) {
+        const FbColumn& f = described[i];
+        const ColumnInfo& c = layout.column(int(i));
+        if (c.kind == ColumnKind::Text && f.type == FbType::Varchar && f.charSet != 1)
+            readers[i] = Reader::Text;
+        else if (c.kind == ColumnKind::Integer && !f.isExactDecimal() && f.type != FbType::Boolean)
+            readers[i] = Reader::Integer;
+        else if (c.kind == ColumnKind::Decimal)
+            readers[i] = Reader::Decimal;
+        else if (c.kind == ColumnKind::Float)
+            readers[i] = Reader::Double;
+    }
+    for (int i : deferred)
+        readers[size_t(i)] = Reader::Deferred;
+    return readers;
+}
+
 } // namespace
 
 RowFetcher::RowFetcher(SqlConnection& connection, const QStringList& keyColumns)
@@ -136,23 +161,37 @@ void RowFetcher::fetch(const QString& sql, const QVariantList& params, const Tab
         }
         layout = cached;
         const int n = layout->count();
-        std::vector<QVariant> values(static_cast<size_t>(n));
-        std::vector<int> withValue;
-        withValue.reserve(deferred.size());
+        const std::vector<Reader> readers = readersOf(*layout, r.columns(), deferred);
+        RowBuilder builder(*layout);
         try {
             while (r.next()) {
-                for (int i = 0; i < n; ++i)
-                    values[size_t(i)] = r.value(i);
-                withValue.clear();
-                for (int c : deferred) {
-                    if (values[size_t(c)].toInt() == 1)
-                        withValue.push_back(c);
-                    values[size_t(c)] = QVariant();
+                builder.start();
+                for (int i = 0; i < n; ++i) {
+                    if (r.isNull(i))
+                        continue;
+                    switch (readers[size_t(i)]) {
+                    case Reader::Text:
+                        builder.setText(i, r.varcharView(i));
+                        break;
+                    case Reader::Integer:
+                        builder.setFixed(i, r.toInt64(i));
+                        break;
+                    case Reader::Decimal:
+                        builder.setDecimal(i, r.toDecimal(i));
+                        break;
+                    case Reader::Double:
+                        builder.setDouble(i, r.toDouble(i));
+                        break;
+                    case Reader::Deferred:
+                        if (r.toInt64(i) == 1)
+                            builder.setDeferred(i);
+                        break;
+                    case Reader::Value:
+                        builder.setValue(i, r.value(i));
+                        break;
+                    }
                 }
-                Row row = Row::fromValues(*layout, values);
-                for (int c : withValue)
-                    row.setDeferred(*layout, c);
-                rows.push_back(std::move(row));
+                rows.push_back(builder.finish());
             }
         } catch (const FbError& e) {
             throw SqlConnection::translate(e);
