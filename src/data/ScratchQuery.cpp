@@ -61,7 +61,11 @@ QVariant ScratchQuery::value(const QString& column) const
 
 QString ScratchQuery::asString(const QString& column) const
 {
-    return value(column).toString();
+    const QVariant v = value(column);
+    // An exact decimal as its digits: a point, no trailing zeros ("2.5").
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toEditText(QLocale::c());
+    return v.toString();
 }
 
 int ScratchQuery::asInteger(const QString& column) const

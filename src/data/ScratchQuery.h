@@ -34,6 +34,8 @@ public:
     // past the end. Numbers come in their natural types (an exact decimal as
     // a Decimal), text blobs as text.
     QVariant value(const QString& column) const;
+    // The value as text; an exact decimal with a point and without trailing
+    // zeros ("2.5").
     QString asString(const QString& column) const;
     // The text as a decimal integer; fails when it is not one.
     int asInteger(const QString& column) const;
