@@ -1,8 +1,9 @@
 // Figures of the dataset layer on a real server: opening and refreshing the
 // raw-material register, moving from one material to another (its three
 // dependent lists reopened) and the memory the cached register takes. Each
-// figure is set against its floor: the same rows read by a bare forward-only
-// query, which is as fast as this driver can hand them over.
+// figure is set against its floor: the same rows read by a bare query on
+// Firebird's own client API, which is as fast as the server can hand them
+// over.
 //
 //   bench_dataset [--reps N] [--moves N] <label>=<server/port:path> ...
 //
@@ -18,6 +19,7 @@
 #include "data/DataModules.h"
 #include "data/SelectText.h"
 #include "data/SqlConnection.h"
+#include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
 
 #include <QCoreApplication>
@@ -26,8 +28,6 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,24 +179,18 @@ struct BareResult {
     qint64 payloadBytes = 0; // texts in UTF-8, 8 bytes for any other value
 };
 
-// A forward-only query prepared in the current transaction, every value of
-// every row read once.
-BareResult bareQuery(QSqlDatabase db, const QString& sql, int columns, const QVariantList& params,
+// A query prepared in the given transaction on the client API, every value
+// of every row read once.
+BareResult bareQuery(FbTransaction& t, const QString& sql, int columns, const QVariantList& params,
                      bool countPayload = false)
 {
     BareResult r;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw SqlConnection::toError(q.lastError());
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw SqlConnection::toError(q.lastError());
-    while (q.next()) {
+    FbStatement statement(t.attachment(), sql);
+    FbResultSet rows = statement.open(t, params);
+    while (rows.next()) {
         ++r.rows;
         for (int i = 0; i < columns; ++i) {
-            const QVariant v = q.value(i);
+            const QVariant v = rows.value(i);
             if (countPayload && !v.isNull())
                 r.payloadBytes += v.typeId() == QMetaType::QString ? v.toString().toUtf8().size() : 8;
         }
@@ -204,22 +198,20 @@ BareResult bareQuery(QSqlDatabase db, const QString& sql, int columns, const QVa
     return r;
 }
 
-template <class F> void inOneTransaction(QSqlDatabase db, F&& work)
+template <class F> void inOneTransaction(FbAttachment& a, F&& work)
 {
-    if (!db.transaction())
-        throw SqlConnection::toError(db.lastError());
-    work();
-    if (!db.commit())
-        throw SqlConnection::toError(db.lastError());
+    FbTransaction t(a, FbTransaction::Mode::Read);
+    work(t);
+    t.commit();
 }
 
-// The floor: the bare query in a transaction of its own, as every read of
-// the dataset layer runs.
-BareResult bareRead(QSqlDatabase db, const QString& sql, int columns, const QVariantList& params,
+// The floor: the bare query in a read-only transaction of its own, as every
+// read of the dataset layer runs.
+BareResult bareRead(FbAttachment& a, const QString& sql, int columns, const QVariantList& params,
                     bool countPayload = false)
 {
     BareResult r;
-    inOneTransaction(db, [&] { r = bareQuery(db, sql, columns, params, countPayload); });
+    inOneTransaction(a, [&](FbTransaction& t) { r = bareQuery(t, sql, columns, params, countPayload); });
     return r;
 }
 
@@ -276,7 +268,7 @@ int measureOne(const QString& database, int reps, int moveCount)
     SqlConnection connection(QStringLiteral("bench"));
     connection.setDatabase(database);
     connection.open();
-    QSqlDatabase db = connection.db();
+    FbAttachment& db = connection.attachment();
 
     Figures out;
     out[QStringLiteral("hwm_connected")] = procStatusMb("VmHWM");
@@ -365,12 +357,12 @@ int measureOne(const QString& database, int reps, int moveCount)
     // nested reads join the connection's open transaction, so the three
     // lists can share one.
     const auto moveDataSetsShared = [&](const QString& code) {
-        connection.inTransaction([&] { moveDataSets(code); });
+        connection.reading([&] { moveDataSets(code); });
     };
     const auto moveBareShared = [&](const QString& code) {
-        inOneTransaction(db, [&] {
+        inOneTransaction(db, [&](FbTransaction& t) {
             for (int k = 0; k < 3; ++k)
-                bareQuery(db, texts[k], listColumns[k], {code});
+                bareQuery(t, texts[k], listColumns[k], {code});
         });
     };
 
@@ -412,15 +404,10 @@ int measureOne(const QString& database, int reps, int moveCount)
     std::vector<std::pair<QString, int>> sheets;
     {
         QStringList withSheet;
-        inOneTransaction(db, [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("select CODIGO from COMPONEN where GRUPO = 'MP' and "
-                                       "FICHATECNICA is not null order by CODIGO")))
-                throw SqlConnection::toError(q.lastError());
-            while (q.next())
-                withSheet << q.value(0).toString();
-        });
+        for (const QVariantList& row :
+             connection.rows(QStringLiteral("select CODIGO from COMPONEN where GRUPO = 'MP' and FICHATECNICA "
+                                            "is not null order by CODIGO")))
+            withSheet << row.at(0).toString();
         const int every = std::max(1, int(withSheet.size()) / std::max(1, moveCount));
         for (int i = 0; i < withSheet.size() && int(sheets.size()) < moveCount; i += every)
             if (rowOf.contains(withSheet.at(i)))
@@ -553,11 +540,11 @@ void printFigures(const QString& label, const Figures& f)
                 "it\n"
                 "  cpu:    the same for processor time, %s; other work on the\n"
                 "          machine hardly moves it\n"
-                "  floors: open, refresh: a bare forward-only query without FICHATECNICA, in a "
-                "transaction of its own\n"
+                "  floors: open, refresh: a bare client API query without FICHATECNICA, in a "
+                "read-only transaction of its own\n"
                 "          move: the three bare queries for the code (%.2f rows a move), each prepared "
                 "and run in a\n"
-                "          transaction of its own; in one transaction: the three in one\n"
+                "          read-only transaction of its own; in one transaction: the three in one\n"
                 "          memory: the process connected (%s) + every value read, texts in UTF-8, "
                 "8 bytes for\n"
                 "          any other (%s)\n"

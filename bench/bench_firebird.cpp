@@ -1,16 +1,18 @@
-// Firebird's own client API (the data/firebird library) against Qt's QIBASE
-// driver, on the same server and the same register:
-//   - a full read of the raw-material register's command text, every value
-//     of every row handed over (with the technical-sheet blob, and without);
-//   - a key lookup in a short read transaction of its own, many times: with
-//     the statement prepared once and kept across the commits, prepared
-//     again in every transaction, and through QIBASE, which can only prepare
-//     again in every transaction.
+// The program's reads on Firebird's own client API (the data/firebird
+// library), each against the bare client API beside it:
+//   - the raw-material register opened in its cached dataset, against a bare
+//     read of the same rows without the technical-sheet blob (the floor), and
+//     the bare read with every sheet inline;
+//   - a key lookup in a short read transaction of its own, many times:
+//     through the program's connection, and bare with the statement prepared
+//     again in every transaction, both against the bare statement prepared
+//     once and kept across the commits.
 //
 //   bench_firebird [--reps N] [--lookups N] <label>=<server/port:path> ...
 //
 // With TORVANEX_BENCH_SERVER_PID naming the server's process, processor time
 // (this process and the server together) is reported beside the wall time.
+#include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/SqlConnection.h"
 #include "data/firebird/FbAttachment.h"
@@ -23,8 +25,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,25 +107,23 @@ struct Series {
     }
 };
 
-// ---------------------------------------------------------------- the two paths
+// ---------------------------------------------------------------- the paths
 
-// Characters of a text value; QIBASE hands text blobs over as UTF-8 bytes.
+// Characters of a text value.
 qint64 characters(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().size();
-    if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray()).size();
-    return 0;
+    return v.typeId() == QMetaType::QString ? v.toString().size() : 0;
 }
 
 struct ReadResult {
     int rows = 0;
     int columns = 0;
-    qint64 checksum = 0; // text lengths: both paths must hand over the same rows
+    qint64 checksum = 0; // text lengths: every path must hand over the same rows
 };
 
-ReadResult readThroughLibrary(FbAttachment& a, const QString& sql)
+// The floor: a bare read on the client API, every value of every row handed
+// over, in a read-only transaction of its own.
+ReadResult readBare(FbAttachment& a, const QString& sql)
 {
     ReadResult r;
     FbTransaction t(a, FbTransaction::Mode::Read);
@@ -135,37 +133,29 @@ ReadResult readThroughLibrary(FbAttachment& a, const QString& sql)
     r.columns = n;
     while (rows.next()) {
         ++r.rows;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             r.checksum += characters(rows.value(i));
-        }
     }
     rows.close();
     t.commit();
     return r;
 }
 
-// The column count is given: asking QIBASE for the record costs a catalogue
-// query per decimal column, which the dataset layer caches.
-ReadResult readThroughQibase(QSqlDatabase db, const QString& sql, int columns)
+// The register as the program reads it: the cached dataset, its technical
+// sheets left for when they are shown.
+ReadResult readDataSet(ClientDataSet& register_)
 {
     ReadResult r;
-    if (!db.transaction())
-        throw SqlConnection::toError(db.lastError());
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            throw SqlConnection::toError(q.lastError());
-        while (q.next()) {
-            ++r.rows;
-            for (int i = 0; i < columns; ++i) {
-                r.checksum += characters(q.value(i));
-            }
-        }
-    }
-    if (!db.commit())
-        throw SqlConnection::toError(db.lastError());
+    register_.close();
+    register_.open();
+    r.rows = register_.recordCount();
+    r.columns = register_.fieldCount();
     return r;
+}
+
+QString lookUpProgram(SqlConnection& c, const QString& code)
+{
+    return c.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code}).toString();
 }
 
 QString lookUpKept(FbAttachment& a, const QString& code)
@@ -186,27 +176,6 @@ QString lookUpReprepared(FbAttachment& a, const QString& code)
     const QString name = rows.next() ? rows.value(1).toString() : QString();
     rows.close();
     t.commit();
-    return name;
-}
-
-QString lookUpQibase(QSqlDatabase db, const QString& code)
-{
-    QString name;
-    if (!db.transaction())
-        throw SqlConnection::toError(db.lastError());
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(kLookupSql))
-            throw SqlConnection::toError(q.lastError());
-        q.bindValue(0, code);
-        if (!q.exec())
-            throw SqlConnection::toError(q.lastError());
-        if (q.next())
-            name = q.value(1).toString();
-    }
-    if (!db.commit())
-        throw SqlConnection::toError(db.lastError());
     return name;
 }
 
@@ -238,10 +207,13 @@ int measure(const QString& label, const QString& database, int reps, int lookups
     options.database = database;
     FbAttachment attachment(options);
     attachment.connect();
-    SqlConnection qibase(QStringLiteral("bench"));
-    qibase.setDatabase(database);
-    qibase.open();
-    QSqlDatabase db = qibase.db();
+    SqlConnection program(QStringLiteral("bench"));
+    program.setDatabase(database);
+    program.open();
+    SqlDataSet query(QStringLiteral("SQLDS_Componen"), &program, TDM::ComponentesSql);
+    DataSetProvider provider(QStringLiteral("DSP_Componen"), &query, DataSetProvider::UpdateMode::KeyOnly,
+                             {QStringLiteral("CODIGO")});
+    ClientDataSet materials(QStringLiteral("Componentes"), &provider);
 
     const QString full = TDM::ComponentesSql;
     QString noBlob = full;
@@ -249,94 +221,84 @@ int measure(const QString& label, const QString& database, int reps, int lookups
     if (noBlob == full)
         throw AppError(QStringLiteral("the register's query no longer names FICHATECNICA"));
 
-    // Both paths hand over the same rows; this first pass also warms the server's cache.
-    const ReadResult mine = readThroughLibrary(attachment, full);
-    const int fullColumns = mine.columns, noBlobColumns = mine.columns - 1;
-    const ReadResult theirs = readThroughQibase(db, full, fullColumns);
-    if (mine.rows != theirs.rows || mine.checksum != theirs.checksum)
-        throw AppError(QStringLiteral("the paths read different rows: %1/%2 rows, %3/%4 characters")
-                           .arg(mine.rows)
-                           .arg(theirs.rows)
-                           .arg(mine.checksum)
-                           .arg(theirs.checksum));
+    // Every path reads the same rows; this first pass also warms the server's
+    // cache and the dataset's metadata.
+    const ReadResult inline_ = readBare(attachment, full);
+    const ReadResult floor = readBare(attachment, noBlob);
+    const ReadResult cached = readDataSet(materials);
+    if (inline_.rows != floor.rows || cached.rows != floor.rows || cached.columns != inline_.columns)
+        throw AppError(QStringLiteral("the paths read different rows: %1/%2/%3")
+                           .arg(inline_.rows)
+                           .arg(floor.rows)
+                           .arg(cached.rows));
 
-    Series fullMine, fullTheirs, bareMine, bareTheirs;
+    Series dataSetReads, inlineReads, floorReads;
     for (int r = 0; r < reps; ++r) {
         std::fprintf(stderr, "  %s [%d/%d] full reads\n", qPrintable(label), r + 1, reps);
         const std::vector<std::function<void()>> turns = {
-            [&] { fullMine.add(meter.measure([&] { readThroughLibrary(attachment, full); })); },
-            [&] { fullTheirs.add(meter.measure([&] { readThroughQibase(db, full, fullColumns); })); },
-            [&] { bareMine.add(meter.measure([&] { readThroughLibrary(attachment, noBlob); })); },
-            [&] { bareTheirs.add(meter.measure([&] { readThroughQibase(db, noBlob, noBlobColumns); })); },
+            [&] { dataSetReads.add(meter.measure([&] { readDataSet(materials); })); },
+            [&] { inlineReads.add(meter.measure([&] { readBare(attachment, full); })); },
+            [&] { floorReads.add(meter.measure([&] { readBare(attachment, noBlob); })); },
         };
         for (size_t k = 0; k < turns.size(); ++k)
             turns[(k + size_t(r)) % turns.size()]();
     }
+    materials.close();
 
     // Codes spread over the whole register.
     std::vector<QString> codes;
     {
-        FbTransaction t(attachment, FbTransaction::Mode::Read);
-        FbStatement s(attachment, QStringLiteral("select CODIGO from COMPONEN order by CODIGO"));
-        FbResultSet rows = s.open(t);
         QStringList all;
-        while (rows.next())
-            all << rows.toString(0);
+        for (const QVariantList& row :
+             program.rows(QStringLiteral("select CODIGO from COMPONEN order by CODIGO")))
+            all << row.at(0).toString();
         const int step = std::max(1, int(all.size()) / std::max(1, lookups));
         for (int i = 0; int(codes.size()) < lookups; i = (i + step) % int(all.size()))
             codes.push_back(all.at(i));
     }
     for (const QString& code : codes) // same answers on every path
-        if (lookUpKept(attachment, code) != lookUpQibase(db, code) ||
-            lookUpReprepared(attachment, code) != lookUpQibase(db, code))
+        if (lookUpProgram(program, code) != lookUpKept(attachment, code) ||
+            lookUpReprepared(attachment, code) != lookUpKept(attachment, code))
             throw AppError(QStringLiteral("the paths found different rows for %1").arg(code));
 
-    Series kept, reprepared, qibaseLookups;
+    Series viaProgram, kept, reprepared;
     for (int r = 0; r < reps; ++r) {
         std::fprintf(stderr, "  %s [%d/%d] %d lookups each way\n", qPrintable(label), r + 1, reps, lookups);
         const double n = double(codes.size());
+        const auto timed = [&](Series& s, const std::function<void(const QString&)>& lookUp) {
+            s.add(meter.measure([&] {
+                for (const QString& c : codes)
+                    lookUp(c);
+            }),
+                  n);
+        };
         const std::vector<std::function<void()>> turns = {
-            [&] {
-                kept.add(meter.measure([&] {
-                    for (const QString& c : codes)
-                        lookUpKept(attachment, c);
-                }),
-                         n);
-            },
-            [&] {
-                reprepared.add(meter.measure([&] {
-                    for (const QString& c : codes)
-                        lookUpReprepared(attachment, c);
-                }),
-                               n);
-            },
-            [&] {
-                qibaseLookups.add(meter.measure([&] {
-                    for (const QString& c : codes)
-                        lookUpQibase(db, c);
-                }),
-                                  n);
-            },
+            [&] { timed(viaProgram, [&](const QString& c) { lookUpProgram(program, c); }); },
+            [&] { timed(kept, [&](const QString& c) { lookUpKept(attachment, c); }); },
+            [&] { timed(reprepared, [&](const QString& c) { lookUpReprepared(attachment, c); }); },
         };
         for (size_t k = 0; k < turns.size(); ++k)
             turns[(k + size_t(r)) % turns.size()]();
     }
 
     const bool cpu = meter.measuresServer();
-    std::printf("\n%s materials: %d rows in the register, %d key lookups\n", qPrintable(label), mine.rows,
+    std::printf("\n%s materials: %d rows in the register, %d key lookups\n", qPrintable(label), floor.rows,
                 int(codes.size()));
-    std::printf("  %-52s %11s %11s %8s %7s\n", "figure", "client API", "QIBASE", "ratio", "cpu");
+    std::printf("  %-52s %11s %11s %8s %7s\n", "figure", "measured", "floor", "ratio", "cpu");
     std::printf("  %s\n", qPrintable(QString(94, QLatin1Char('-'))));
-    line("register read, 63 columns with the technical sheet", ms(median(fullMine.wall)),
-         ms(median(fullTheirs.wall)), fullMine, fullTheirs, cpu);
-    line("register read, without the technical sheet", ms(median(bareMine.wall)), ms(median(bareTheirs.wall)),
-         bareMine, bareTheirs, cpu);
-    line("key lookup, statement kept across commits", us(median(kept.wall)), us(median(qibaseLookups.wall)),
-         kept, qibaseLookups, cpu);
+    line("register opened in the dataset (sheets on demand)", ms(median(dataSetReads.wall)),
+         ms(median(floorReads.wall)), dataSetReads, floorReads, cpu);
+    line("register read bare, the technical sheets inline", ms(median(inlineReads.wall)),
+         ms(median(floorReads.wall)), inlineReads, floorReads, cpu);
+    line("key lookup through the program's connection", us(median(viaProgram.wall)), us(median(kept.wall)),
+         viaProgram, kept, cpu);
     line("key lookup, statement prepared in each transaction", us(median(reprepared.wall)),
-         us(median(qibaseLookups.wall)), reprepared, qibaseLookups, cpu);
-    line("  kept against prepared in each transaction, both API", us(median(kept.wall)),
-         us(median(reprepared.wall)), kept, reprepared, cpu);
+         us(median(kept.wall)), reprepared, kept, cpu);
+    std::printf("  floors: the register: a bare client API read without the technical sheet, in a "
+                "read-only\n"
+                "          transaction of its own; a lookup: the bare statement kept across commits, each "
+                "lookup in a\n"
+                "          read-only transaction of its own\n");
     std::fflush(stdout);
     return 0;
 }
@@ -363,9 +325,9 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf(
-        "Firebird client API against QIBASE: medians of %d runs; each key lookup in a read transaction of "
-        "its own\n"
-        "  ratio: median of the runs' own ratios (client API / QIBASE); cpu: the same for processor time%s\n",
+        "The program on Firebird's client API against the bare API: medians of %d runs; each key lookup in "
+        "a read transaction of its own\n"
+        "  ratio: median of the runs' own ratios (measured / floor); cpu: the same for processor time%s\n",
         reps,
         qEnvironmentVariableIntValue("TORVANEX_BENCH_SERVER_PID") > 0 ? ", this process and the server"
                                                                       : " (not measured)");

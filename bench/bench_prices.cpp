@@ -10,13 +10,13 @@
 #include "data/DataModules.h"
 #include "data/MaterialRules.h"
 #include "data/SqlConnection.h"
+#include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
 #include "registry/Price.h"
 #include "registry/PriceRecalculation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -49,14 +49,15 @@ double bareReRead(SqlConnection& c)
     sql.replace(QStringLiteral(" FICHATECNICA,"), QString());
     QElapsedTimer t;
     t.start();
-    c.inTransaction([&] {
-        QSqlQuery q = c.prepare(sql);
-        SqlConnection::exec(q);
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                q.value(i);
-    });
+    FbTransaction transaction(c.attachment(), FbTransaction::Mode::Read);
+    FbStatement statement(c.attachment(), sql);
+    FbResultSet rows = statement.open(transaction);
+    const int n = rows.columnCount();
+    while (rows.next())
+        for (int i = 0; i < n; ++i)
+            rows.value(i);
+    rows.close();
+    transaction.commit();
     return seconds(t);
 }
 
@@ -113,9 +114,8 @@ Figures measure(const QString& database)
     SqlConnection& con = *dm.sqlcon1;
     t.restart();
     con.inTransaction([&] {
-        QSqlQuery q = con.prepare(QStringLiteral("update COMPONEN set PRECOR = ? where CODIGO = ?"));
         for (const auto& u : updates)
-            SqlConnection::exec(q, {u.second, u.first});
+            con.run(QStringLiteral("update COMPONEN set PRECOR = ? where CODIGO = ?"), {u.second, u.first});
     });
     c->refresh();
     f.floor = seconds(t);

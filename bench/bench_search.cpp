@@ -13,6 +13,7 @@
 #include "app/TFormCadCaps.h"
 #include "data/CentralConnection.h"
 #include "data/DataModules.h"
+#include "data/firebird/FbStatement.h"
 #include "login/LoginPanel.h"
 #include "platform/AppError.h"
 #include "platform/SystemFolder.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,15 +60,18 @@ double bareQuery(SqlConnection& c, const QString& condition, const QString& text
     QElapsedTimer t;
     t.start();
     int rows = 0;
-    c.inTransaction([&] {
-        QSqlQuery q = c.prepare(kSelect.arg(condition));
-        SqlConnection::exec(q, {text});
-        while (q.next()) {
+    {
+        FbTransaction transaction(c.attachment(), FbTransaction::Mode::Read);
+        FbStatement statement(c.attachment(), kSelect.arg(condition));
+        FbResultSet found = statement.open(transaction, {text});
+        while (found.next()) {
             for (int i = 0; i < 4; ++i)
-                q.value(i);
+                found.value(i);
             ++rows;
         }
-    });
+        found.close();
+        transaction.commit();
+    }
     const double elapsed = ms(t);
     if (rows != 1)
         throw AppError(QStringLiteral("%1 rows for \"%2\"").arg(rows).arg(text));
@@ -172,18 +175,14 @@ Figures measure(const QString& database, int reps)
     SqlConnection& c = *dm.sqlcon1;
     QStringList aliases;
     QStringList owners;
-    c.inTransaction([&] {
-        QSqlQuery q = c.prepare(QStringLiteral(
-            "select s.APELIDO, m.COMPONENTE from SINONIMO s join COMPONEN m on m.CODIGO = s.CODIGO "
-            "where s.GRUPO = 'MP' and m.GRUPO = 'MP' and not exists (select 1 from COMPONEN d where "
-            "d.COMPONENTE starting with s.APELIDO and d.GRUPO = 'MP') and not exists (select 1 from "
-            "SINONIMO o where o.APELIDO starting with s.APELIDO and o.APELIDO <> s.APELIDO)"));
-        SqlConnection::exec(q);
-        while (q.next()) {
-            aliases << q.value(0).toString();
-            owners << q.value(1).toString();
-        }
-    });
+    for (const QVariantList& row : c.rows(QStringLiteral(
+             "select s.APELIDO, m.COMPONENTE from SINONIMO s join COMPONEN m on m.CODIGO = s.CODIGO "
+             "where s.GRUPO = 'MP' and m.GRUPO = 'MP' and not exists (select 1 from COMPONEN d where "
+             "d.COMPONENTE starting with s.APELIDO and d.GRUPO = 'MP') and not exists (select 1 from "
+             "SINONIMO o where o.APELIDO starting with s.APELIDO and o.APELIDO <> s.APELIDO)"))) {
+        aliases << row.at(0).toString();
+        owners << row.at(1).toString();
+    }
     for (int i = 0; i < reps && !aliases.isEmpty(); ++i) {
         const int k = int(qint64(i) * aliases.size() / reps);
         synonyms.push_back(search(aliases.at(k), owners.at(k)));

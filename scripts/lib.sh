@@ -8,7 +8,7 @@ FB_PASSWORD=qorvendil
 say() { printf '%s\n' "$*" >&2; }
 
 # Debian packages the build, the program, the tests and the demo need.
-PACKAGES=(cmake g++ make qt6-base-dev libqt6sql6-ibase firebird3.0-server firebird3.0-utils
+PACKAGES=(cmake g++ make qt6-base-dev firebird3.0-server firebird3.0-utils
           firebird-dev xvfb xauth x11-utils locales fonts-dejavu-core clang-format
           qt6-translations-l10n xdotool)
 

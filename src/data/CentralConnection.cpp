@@ -1,6 +1,7 @@
 #include "CentralConnection.h"
 
 #include "SqlConnection.h"
+#include "platform/AppError.h"
 #include "platform/LocalFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemFolder.h"

@@ -301,13 +301,12 @@ void ClientDataSet::setCurrentValue(int column, const QVariant& value)
     if (!isEditing())
         throw DataSetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
     const ColumnInfo& c = m_layout->column(column);
-    const QVariant v = toColumnValue(c, value);
     // A value the column cannot hold is refused here, before any row or
     // statement carries it.
-    const QString refused = ValueLimits::problem(c, v, locale());
+    const QString refused = ValueLimits::problem(c, value, locale());
     if (!refused.isEmpty())
         throw ConversionError(refused);
-    m_editRow.setValue(*m_layout, column, v);
+    m_editRow.setValue(*m_layout, column, toColumnValue(c, value));
     m_modified = true;
     if (!m_inInsertRules)
         m_changedSinceInsert = true;

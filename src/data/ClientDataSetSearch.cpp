@@ -23,6 +23,24 @@ int compareText(const QString& a, const QString& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// A sought value as an exact decimal with the places it has: 2.5 is 2.5
+// whether it came as a double, a text or a Decimal.
+std::optional<Decimal> exactKey(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::parse(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest),
+                              QLocale::c());
+    case QMetaType::QString:
+        return Decimal::parse(value.toString(), QLocale::c());
+    default:
+        if (value.typeId() == qMetaTypeId<Decimal>())
+            return value.value<Decimal>();
+        return decimalOf(value, 0);
+    }
+}
+
 } // namespace
 
 int ClientDataSet::compareToColumn(int row, int column, const QVariant& value) const
@@ -34,6 +52,15 @@ int ClientDataSet::compareToColumn(int row, int column, const QVariant& value) c
     if (nullV || nullK)
         return nullV == nullK ? 0 : (nullV ? -1 : 1);
     switch (c.kind) {
+    case ColumnKind::Decimal: {
+        // Exactly, whatever the places; a key that is no exact number
+        // compares as a double.
+        if (const std::optional<Decimal> key = exactKey(value))
+            return v.value<Decimal>().compare(*key);
+        const double a = v.value<Decimal>().toDouble();
+        const double b = value.toDouble();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
     case ColumnKind::Integer:
     case ColumnKind::Float: {
         const double a = v.toDouble();

@@ -63,9 +63,7 @@ int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
     std::vector<bool> failed(pending.size(), false);
     int errors = 0;
     SqlConnection* connection = query()->connection();
-    const auto run = [connection](const char* sql) {
-        SqlConnection::exec(connection->cachedPrepare(QString::fromLatin1(sql)));
-    };
+    const auto run = [connection](const char* sql) { connection->run(QString::fromLatin1(sql)); };
     // One change alone. A change with statements of its own succeeds or
     // fails with them.
     const auto applyOne = [&](size_t i) {

@@ -59,6 +59,15 @@ bool bit(const QByteArray& d, int base, int column)
     return (static_cast<unsigned char>(d.at(base + column / 8)) >> (column % 8)) & 1;
 }
 
+void setBitIn(char* d, int base, int column, bool on)
+{
+    char& byte = d[base + column / 8];
+    if (on)
+        byte = char(byte | (1 << (column % 8)));
+    else
+        byte = char(byte & ~(1 << (column % 8)));
+}
+
 void setBit(QByteArray& d, int base, int column, bool on)
 {
     char& byte = d[base + column / 8];
@@ -96,6 +105,11 @@ qint64 encodeFixed(const ColumnInfo& c, const QVariant& v)
         std::memcpy(&raw, &d, 8);
         break;
     }
+    case ColumnKind::Decimal: {
+        const std::optional<Decimal> d = decimalOf(v, c.scale);
+        raw = d ? d->unscaled() : 0;
+        break;
+    }
     case ColumnKind::DateTime:
         raw = v.toDateTime().toMSecsSinceEpoch();
         break;
@@ -121,6 +135,8 @@ QVariant decodeFixed(const ColumnInfo& c, qint64 raw)
         std::memcpy(&d, &raw, 8);
         return d;
     }
+    case ColumnKind::Decimal:
+        return QVariant::fromValue(Decimal::fromUnscaled(raw, c.scale).value_or(Decimal()));
     case ColumnKind::DateTime:
         return QDateTime::fromMSecsSinceEpoch(raw);
     case ColumnKind::Date:
@@ -147,9 +163,56 @@ QVariant toColumnValue(const ColumnInfo& c, const QVariant& v)
     }
     case ColumnKind::Bytes:
         return v.toByteArray();
+    case ColumnKind::Decimal: {
+        const std::optional<Decimal> d = decimalOf(v, c.scale);
+        return d ? QVariant::fromValue(*d) : QVariant();
+    }
     default:
         return decodeFixed(c, encodeFixed(c, v));
     }
+}
+
+std::optional<Decimal> decimalOf(const QVariant& v, int scale, bool* outOfRange)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    std::optional<Decimal> d;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        d = Decimal::fromUnscaled(v.toLongLong(), 0);
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= quint64(Decimal::MaxUnscaled))
+            d = Decimal::fromUnscaled(qint64(v.toULongLong()), 0);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(v.toDouble()))
+            return std::nullopt;
+        d = Decimal::fromDouble(v.toDouble(), scale);
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Decimal::parse(v.toString(), QLocale::c(), scale, outOfRange);
+    default:
+        if (v.typeId() != qMetaTypeId<Decimal>())
+            return std::nullopt; // no number
+        d = v.value<Decimal>();
+        break;
+    }
+    if (d)
+        d = d->rescaled(scale);
+    if (!d && outOfRange)
+        *outOfRange = true;
+    return d;
 }
 
 Row Row::blank(const RowLayout& layout)
@@ -164,53 +227,102 @@ Row Row::blank(const RowLayout& layout)
 
 Row Row::fromValues(const RowLayout& layout, const std::vector<QVariant>& values)
 {
-    // Every row of a fetch passes here: the head and the texts are built in
-    // buffers kept between calls and copied into a row of the exact size,
-    // so a row costs one allocation, not one per text.
-    thread_local std::vector<char> head;
-    thread_local std::vector<char> texts;
-    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    const int n = layout.count();
-    head.assign(size_t(textStart(layout)), '\0');
-    texts.clear();
-    char* h = head.data();
-    const auto setOffset = [&](int slot, size_t offset) {
-        const quint32 o = quint32(offset);
-        std::memcpy(h + offsetsStart(layout) + 4 * slot, &o, 4);
-    };
-    for (int i = 0; i < n; ++i) {
-        const QVariant& v = values[size_t(i)];
-        const bool null = !v.isValid() || v.isNull();
-        if (null)
-            h[i / 8] = char(h[i / 8] | (1 << (i % 8)));
-        if (!layout.isVariable(i)) {
-            if (!null) {
-                const qint64 raw = encodeFixed(layout.column(i), v);
-                std::memcpy(h + fixedStart(layout) + 8 * layout.fixedSlot(i), &raw, 8);
-            }
-            continue;
-        }
-        setOffset(layout.variableSlot(i), texts.size());
-        if (null)
-            continue;
-        if (v.typeId() == QMetaType::QString && layout.column(i).kind != ColumnKind::Bytes) {
-            const QString& text = *static_cast<const QString*>(v.constData());
-            const size_t at = texts.size();
-            texts.resize(at + size_t(utf8.requiredSpace(text.size())));
-            const char* end = utf8.appendToBuffer(texts.data() + at, text);
-            texts.resize(size_t(end - texts.data()));
-        } else {
-            const QByteArray bytes = encodeVariable(layout.column(i), v);
-            texts.insert(texts.end(), bytes.cbegin(), bytes.cend());
-        }
+    RowBuilder builder(layout);
+    builder.start();
+    for (int i = 0; i < layout.count(); ++i)
+        builder.setValue(i, values[size_t(i)]);
+    return builder.finish();
+}
+
+RowBuilder::RowBuilder(const RowLayout& layout) : m_layout(layout) {}
+
+void RowBuilder::start()
+{
+    m_head.assign(size_t(textStart(m_layout)), '\0');
+    // every column starts null
+    for (int i = 0; i < m_layout.count(); ++i)
+        m_head[size_t(i / 8)] = char(m_head[size_t(i / 8)] | (1 << (i % 8)));
+    m_texts.clear();
+    m_nextVariable = 0;
+}
+
+void RowBuilder::reachVariable(int slot)
+{
+    const quint32 offset = quint32(m_texts.size());
+    for (; m_nextVariable <= slot; ++m_nextVariable)
+        std::memcpy(m_head.data() + offsetsStart(m_layout) + 4 * m_nextVariable, &offset, 4);
+}
+
+void RowBuilder::setFixed(int column, qint64 raw)
+{
+    m_head[size_t(column / 8)] = char(m_head[size_t(column / 8)] & ~(1 << (column % 8)));
+    std::memcpy(m_head.data() + fixedStart(m_layout) + 8 * m_layout.fixedSlot(column), &raw, 8);
+}
+
+void RowBuilder::setDecimal(int column, const Decimal& value)
+{
+    const int scale = m_layout.column(column).scale;
+    if (value.scale() == scale) {
+        setFixed(column, value.unscaled());
+        return;
     }
-    setOffset(layout.variableCount(), texts.size());
+    const std::optional<Decimal> at = value.rescaled(scale);
+    setFixed(column, at ? at->unscaled() : 0);
+}
+
+void RowBuilder::setDouble(int column, double value)
+{
+    qint64 raw;
+    std::memcpy(&raw, &value, 8);
+    setFixed(column, raw);
+}
+
+void RowBuilder::setText(int column, QByteArrayView utf8)
+{
+    const int slot = m_layout.variableSlot(column);
+    reachVariable(slot);
+    m_head[size_t(column / 8)] = char(m_head[size_t(column / 8)] & ~(1 << (column % 8)));
+    m_texts.insert(m_texts.end(), utf8.begin(), utf8.end());
+}
+
+void RowBuilder::setValue(int column, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    if (!m_layout.isVariable(column)) {
+        setFixed(column, encodeFixed(m_layout.column(column), v));
+        return;
+    }
+    if (v.typeId() == QMetaType::QString && m_layout.column(column).kind != ColumnKind::Bytes) {
+        thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString& text = *static_cast<const QString*>(v.constData());
+        const int slot = m_layout.variableSlot(column);
+        reachVariable(slot);
+        m_head[size_t(column / 8)] = char(m_head[size_t(column / 8)] & ~(1 << (column % 8)));
+        const size_t at = m_texts.size();
+        m_texts.resize(at + size_t(utf8.requiredSpace(text.size())));
+        const char* end = utf8.appendToBuffer(m_texts.data() + at, text);
+        m_texts.resize(size_t(end - m_texts.data()));
+        return;
+    }
+    setText(column, encodeVariable(m_layout.column(column), v));
+}
+
+void RowBuilder::setDeferred(int column)
+{
+    setBitIn(m_head.data(), m_layout.flagBytes(), column, true);
+    setBitIn(m_head.data(), 0, column, false);
+}
+
+Row RowBuilder::finish()
+{
+    reachVariable(m_layout.variableCount());
     Row row;
-    row.m_data = QByteArray(qsizetype(head.size() + texts.size()), Qt::Uninitialized);
+    row.m_data = QByteArray(qsizetype(m_head.size() + m_texts.size()), Qt::Uninitialized);
     char* d = row.m_data.data();
-    std::memcpy(d, head.data(), head.size());
-    if (!texts.empty())
-        std::memcpy(d + head.size(), texts.data(), texts.size());
+    std::memcpy(d, m_head.data(), m_head.size());
+    if (!m_texts.empty())
+        std::memcpy(d + m_head.size(), m_texts.data(), m_texts.size());
     return row;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/Decimal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
-enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes };
+// Decimal: an exact NUMERIC or DECIMAL, held as its count of units of the
+// last place (a Decimal at the column's scale).
+enum class ColumnKind { Text, Integer, Float, DateTime, Date, Time, Blob, Bytes, Decimal };
 
 // What a cached dataset knows about one column of its query result.
 struct ColumnInfo {
@@ -17,6 +22,7 @@ struct ColumnInfo {
     // 0: unknown.
     int size = 0;
     int scale = -1; // decimal places of an exact decimal; -1 for a float
+    bool exact() const { return kind == ColumnKind::Decimal; }
     bool required = false;
     bool deferred = false; // a blob fetched only when it is read
 };
@@ -73,9 +79,49 @@ public:
     const QByteArray& data() const { return m_data; }
 
 private:
+    friend class RowBuilder;
+
+private:
     QByteArray m_data;
 };
 
+// Builds rows one column at a time, in column order, without a QVariant
+// for the values a reader already has in stored form: every row of a fetch
+// passes here. The buffers are kept from one row to the next, so a row
+// costs one allocation, not one per text.
+class RowBuilder {
+public:
+    explicit RowBuilder(const RowLayout& layout);
+
+    // A new row: every column null.
+    void start();
+    // Columns are given in increasing order; a column not given stays null.
+    void setFixed(int column, qint64 raw); // a fixed slot's stored form
+    void setDecimal(int column, const Decimal& value);
+    void setDouble(int column, double value);
+    void setText(int column, QByteArrayView utf8);
+    // Any value, converted to the column's kind.
+    void setValue(int column, const QVariant& value);
+    void setDeferred(int column);
+    Row finish();
+
+private:
+    void reachVariable(int slot);
+
+    const RowLayout& m_layout;
+    std::vector<char> m_head;
+    std::vector<char> m_texts;
+    int m_nextVariable = 0; // the first variable slot whose offset is not written yet
+};
+
 // Converts a value to what a column of this kind stores; null stays null,
-// and so does an empty text: a cleared text column holds no value.
+// and so does an empty text: a cleared text column holds no value. An
+// exact decimal becomes a Decimal at the column's scale (a value that the
+// 64-bit storage cannot hold becomes null: ValueLimits refuses it first).
 QVariant toColumnValue(const ColumnInfo& column, const QVariant& value);
+
+// A value as an exact decimal with the given places, rounded half away from
+// zero: a Decimal, a whole number, a double (the decimal its shortest text
+// stands for) or a text with a point or a comma. Nothing when it is no
+// number or does not fit the 64-bit storage (outOfRange then tells which).
+std::optional<Decimal> decimalOf(const QVariant& value, int scale, bool* outOfRange = nullptr);

@@ -6,6 +6,7 @@
 #include "StatementBuilder.h"
 #include "TableMetadata.h"
 #include "UpdateBatch.h"
+#include "data/firebird/FbStatement.h"
 
 DataSetProvider::DataSetProvider(const QString& objectName, SqlDataSet* query, UpdateMode mode,
                                  const QStringList& keyColumns, QObject* parent)
@@ -70,10 +71,18 @@ void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
     const ChangeStatement s = statementFor(layout, change);
     if (s.sql.isEmpty())
         return;
-    QSqlQuery& q = c->cachedPrepare(s.sql);
-    SqlConnection::exec(q, s.values);
-    const bool found = change.kind == RowChange::Insert ||
-                       (s.returnsKey ? q.next() && !q.value(0).isNull() : q.numRowsAffected() > 0);
+    bool found = true;
+    if (change.kind == RowChange::Insert) {
+        c->run(s.sql, s.values);
+    } else if (s.returnsKey) {
+        // The row's key comes back in the same round trip: null when the
+        // statement found no row.
+        FbResultSet returned = c->select(s.sql, s.values);
+        found = returned.next() && !returned.isNull(0);
+    } else {
+        c->run(s.sql, s.values);
+        found = c->statement(s.sql).affectedRows() > 0;
+    }
     if (!found)
         throw ChangeStatement::rowNotFound();
 }

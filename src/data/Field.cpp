@@ -10,17 +10,23 @@ const ColumnInfo& Field::info() const
 
 QVariant Field::value() const
 {
-    return m_dataSet->currentValue(m_index);
+    const QVariant v = m_dataSet->currentValue(m_index);
+    if (info().exact() && !v.isNull())
+        return v.value<Decimal>().toDouble();
+    return v;
 }
 
 QVariant Field::oldValue() const
 {
-    return m_dataSet->oldValue(m_index);
+    const QVariant v = m_dataSet->oldValue(m_index);
+    if (info().exact() && !v.isNull())
+        return v.value<Decimal>().toDouble();
+    return v;
 }
 
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    const QVariant v = m_dataSet->currentValue(m_index);
     return !v.isValid() || v.isNull();
 }
 
@@ -31,22 +37,27 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    return FieldText::toInteger(info(), value());
+    return FieldText::toInteger(info(), m_dataSet->currentValue(m_index));
 }
 
 double Field::asFloat() const
 {
-    return FieldText::toFloat(info(), value(), ClientDataSet::locale());
+    return FieldText::toFloat(info(), m_dataSet->currentValue(m_index), ClientDataSet::locale());
+}
+
+std::optional<Decimal> Field::asDecimal() const
+{
+    return FieldText::toDecimal(info(), m_dataSet->currentValue(m_index), ClientDataSet::locale());
 }
 
 QString Field::displayText() const
 {
-    return m_dataSet->formatValue(m_index, value(), true);
+    return m_dataSet->formatValue(m_index, m_dataSet->currentValue(m_index), true);
 }
 
 QString Field::text() const
 {
-    return m_dataSet->formatValue(m_index, value(), false);
+    return m_dataSet->formatValue(m_index, m_dataSet->currentValue(m_index), false);
 }
 
 QString Field::displayFormat() const

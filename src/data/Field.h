@@ -18,6 +18,8 @@ public:
     int index() const { return m_index; }
     ClientDataSet* dataSet() const { return m_dataSet; }
 
+    // The value in the type the screens compute with: an exact decimal as
+    // the nearest double (asDecimal() gives it exactly).
     QVariant value() const;
     // The value as read, before the row's pending edit; null for a new row.
     QVariant oldValue() const;
@@ -26,6 +28,9 @@ public:
     // A text column converts as a decimal integer and fails when it is not one.
     int asInteger() const;
     double asFloat() const;
+    // The exact value of a decimal column (a number column's value, a text
+    // read as a number); nothing for null.
+    std::optional<Decimal> asDecimal() const;
     // The value as shown outside editing: the column's display format, the
     // workstation's decimal separator.
     QString displayText() const;
@@ -36,6 +41,7 @@ public:
     void setAsString(const QString& text);
     void setAsInteger(int value) { setValue(value); }
     void setAsFloat(double value) { setValue(value); }
+    void setAsDecimal(const Decimal& value) { setValue(QVariant::fromValue(value)); }
     void clear() { setValue(QVariant()); }
 
     QString displayFormat() const;

@@ -42,6 +42,14 @@ QString format(const ColumnInfo& c, const QVariant& v, const QString& displayFor
     if (isNull(v))
         return QString();
     switch (c.kind) {
+    case ColumnKind::Decimal: {
+        // Shown from the exact value: the display format's places, or while
+        // editing every place the column keeps, without trailing zeros.
+        const std::optional<Decimal> d = decimalOf(v, c.scale);
+        if (!d)
+            return v.toString();
+        return displayFormat.isEmpty() ? d->toEditText(l) : d->format(displayFormat, l);
+    }
     case ColumnKind::Float:
         if (!displayFormat.isEmpty())
             return formatNumber(v.toDouble(), displayFormat, l);
@@ -95,6 +103,18 @@ QVariant parse(const ColumnInfo& c, const QString& text, const QLocale& locale)
             throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return d;
     }
+    case ColumnKind::Decimal: {
+        // Read exactly, rounded to the column's places. A number too large
+        // for any decimal goes on as a double, for the column's limits to
+        // refuse with its size.
+        bool outOfRange = false;
+        if (const std::optional<Decimal> d = Decimal::parse(trimmed, locale, c.scale, &outOfRange))
+            return QVariant::fromValue(*d);
+        double d = 0;
+        if (!outOfRange || !parseNumber(text, locale, d))
+            throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return d;
+    }
     case ColumnKind::DateTime:
     case ColumnKind::Date:
     case ColumnKind::Time: {
@@ -119,6 +139,10 @@ int toInteger(const ColumnInfo& c, const QVariant& v)
         return v.toInt();
     case ColumnKind::Float:
         return int(std::llround(v.toDouble()));
+    case ColumnKind::Decimal: {
+        const std::optional<Decimal> d = decimalOf(v, 0);
+        return d ? int(d->unscaled()) : 0;
+    }
     default: {
         const QString s = v.toString();
         bool ok = false;
@@ -141,7 +165,30 @@ double toFloat(const ColumnInfo& c, const QVariant& v, const QLocale& locale)
                 QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
     }
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toDouble();
     return v.toDouble();
+}
+
+std::optional<Decimal> toDecimal(const ColumnInfo& c, const QVariant& v, const QLocale& locale)
+{
+    if (isNull(v))
+        return std::nullopt;
+    if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Blob) {
+        const std::optional<Decimal> d = Decimal::parse(v.toString(), locale);
+        if (!d)
+            throw ConversionError(
+                QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return d;
+    }
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    // Whatever a number column holds, with every place it has.
+    const std::optional<Decimal> d =
+        c.kind == ColumnKind::Float ? Decimal::fromDouble(v.toDouble(), Decimal::MaxScale) : decimalOf(v, 0);
+    if (!d)
+        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+    return d;
 }
 
 } // namespace FieldText

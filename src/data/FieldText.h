@@ -23,5 +23,7 @@ QVariant parse(const ColumnInfo& column, const QString& text, const QLocale& loc
 // A value read as a number: null gives 0, a text must hold a number.
 int toInteger(const ColumnInfo& column, const QVariant& value);
 double toFloat(const ColumnInfo& column, const QVariant& value, const QLocale& locale);
+// A value read as an exact decimal, with the places it holds; nothing for null.
+std::optional<Decimal> toDecimal(const ColumnInfo& column, const QVariant& value, const QLocale& locale);
 
 } // namespace FieldText

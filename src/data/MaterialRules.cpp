@@ -95,8 +95,9 @@ void MaterialRules::reloadDependents()
         const QString& sql;
     } lists[] = {
         {m_dm.Incompat, kIncompatSql}, {m_dm.ItensAss, kItensAssSql}, {m_dm.Sinonimos, kSinonimosSql}};
-    // One transaction for the three reads: each of its own costs round trips.
-    m_dm.sqlcon1->inTransaction([&] {
+    // One read-only transaction for the three reads, whose statements are
+    // kept prepared from one move to the next.
+    m_dm.sqlcon1->reading([&] {
         for (const auto& l : lists) {
             l.list->close();
             l.list->setCommandText(l.sql, params);
@@ -200,10 +201,8 @@ void MaterialRules::attachMaterials()
         const QVariant code = change.original.value(layout, layout.indexOf(QStringLiteral("CODIGO")));
         for (const char* sql :
              {"delete from Sinonimo where Codigo = ?", "delete from Incompat where Codigo = ?",
-              "delete from ItensAss where CodigoComp = ?"}) {
-            QSqlQuery& q = connection.cachedPrepare(QString::fromLatin1(sql));
-            SqlConnection::exec(q, {code});
-        }
+              "delete from ItensAss where CodigoComp = ?"})
+            connection.run(QString::fromLatin1(sql), {code});
     };
 
     // A refused delete puts the material back, current, with its lists.

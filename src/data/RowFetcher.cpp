@@ -3,62 +3,70 @@
 #include "SelectText.h"
 #include "SqlConnection.h"
 #include "TableMetadata.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
 
 #include <QHash>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace {
 
-// Column metadata per connection and command text: asking the driver costs a
-// catalogue query per decimal column, so it is asked once.
+// The layout of a command text's rows, per database: the same layout object
+// for every read of a text, so the fields bound to a dataset stay valid
+// across its re-reads.
 QHash<QString, std::shared_ptr<const RowLayout>>& layoutCache()
 {
     static QHash<QString, std::shared_ptr<const RowLayout>> cache;
     return cache;
 }
 
-ColumnInfo columnFrom(const QSqlField& field)
+// A result column as the cache keeps it. The prepare describes everything
+// but an exact decimal's declared digits, which come from its table's
+// catalogue entry (read once per table); an expression's stay unknown.
+ColumnInfo columnFrom(const FbColumn& f, SqlConnection& connection)
 {
     ColumnInfo c;
-    c.name = field.name().toUpper();
-    c.required = field.requiredStatus() == QSqlField::Required;
-    switch (field.metaType().id()) {
-    case QMetaType::QString:
-        c.kind = ColumnKind::Text;
-        c.size = field.length() > 0 ? field.length() / 4 : 0; // UTF-8 connection: 4 bytes a character
+    c.name = f.alias.toUpper();
+    c.required = !f.nullable;
+    switch (f.type) {
+    case FbType::Char:
+    case FbType::Varchar:
+        c.kind = f.charSet == 1 ? ColumnKind::Bytes : ColumnKind::Text;
+        c.size = f.length;
         break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        c.kind = ColumnKind::Integer;
-        // The driver gives the storage's bytes: the digits it always holds.
-        c.size = field.length() <= 2 ? 4 : (field.length() <= 4 ? 9 : 18);
+    case FbType::Smallint:
+    case FbType::Integer:
+    case FbType::Bigint:
+        if (f.isExactDecimal()) {
+            c.kind = ColumnKind::Decimal;
+            c.scale = f.scale;
+            if (!f.relation.isEmpty() && !f.name.isEmpty())
+                c.size = TableMetadata::of(connection, f.relation)->precision(f.name);
+        } else {
+            c.kind = ColumnKind::Integer;
+            // The digits the storage always holds.
+            c.size = f.type == FbType::Smallint ? 4 : (f.type == FbType::Integer ? 9 : 18);
+        }
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case FbType::Float:
+    case FbType::Double:
         c.kind = ColumnKind::Float;
-        c.scale = field.precision() > 0 ? field.precision() : -1;
-        // An exact decimal's length is its declared precision, read from the
-        // catalogue; for a column the catalogue does not hold (an expression)
-        // the driver leaves the storage's bytes, 2, 4 or 8, and the precision
-        // stays unknown.
-        if (c.scale >= 0 && field.length() > c.scale && field.length() != 2 && field.length() != 4 &&
-            field.length() != 8)
-            c.size = int(field.length());
         break;
-    case QMetaType::QDateTime:
+    case FbType::Timestamp:
         c.kind = ColumnKind::DateTime;
         break;
-    case QMetaType::QDate:
+    case FbType::Date:
         c.kind = ColumnKind::Date;
         break;
-    case QMetaType::QTime:
+    case FbType::Time:
         c.kind = ColumnKind::Time;
         break;
-    case QMetaType::QByteArray:
-        c.kind = ColumnKind::Blob; // every blob of the system holds text
+    case FbType::Blob:
+        c.kind = f.isTextBlob() ? ColumnKind::Blob : ColumnKind::Bytes;
+        break;
+    case FbType::Boolean:
+        c.kind = ColumnKind::Integer;
+        c.size = 1;
         break;
     default:
         c.kind = ColumnKind::Text;
@@ -86,12 +94,13 @@ QString deferringBlobs(const QString& sql, const TableMetadata& table, std::vect
     return deferred.empty() ? sql : select.build(items);
 }
 
-std::shared_ptr<const RowLayout> layoutOf(const QSqlRecord& record, const std::vector<int>& deferred)
+std::shared_ptr<const RowLayout> layoutOf(const std::vector<FbColumn>& described, SqlConnection& connection,
+                                          const std::vector<int>& deferred)
 {
     std::vector<ColumnInfo> columns;
-    columns.reserve(size_t(record.count()));
-    for (int i = 0; i < record.count(); ++i)
-        columns.push_back(columnFrom(record.field(i)));
+    columns.reserve(described.size());
+    for (const FbColumn& f : described)
+        columns.push_back(columnFrom(f, connection));
     for (int i : deferred) {
         ColumnInfo& c = columns[size_t(i)];
         c.kind = ColumnKind::Blob;
@@ -99,6 +108,31 @@ std::shared_ptr<const RowLayout> layoutOf(const QSqlRecord& record, const std::v
         c.required = false;
     }
     return std::make_shared<const RowLayout>(std::move(columns));
+}
+
+// How each column of a result goes into a row: the stored form read
+// straight from the result where there is one.
+enum class Reader { Text, Integer, Decimal, Double, Deferred, Value };
+
+std::vector<Reader> readersOf(const RowLayout& layout, const std::vector<FbColumn>& described,
+                              const std::vector<int>& deferred)
+{
+    std::vector<Reader> readers(described.size(), Reader::Value);
+    for (size_t i = 0; i < described.size(); ++i) {
+        const FbColumn& f = described[i];
+        const ColumnInfo& c = layout.column(int(i));
+        if (c.kind == ColumnKind::Text && f.type == FbType::Varchar && f.charSet != 1)
+            readers[i] = Reader::Text;
+        else if (c.kind == ColumnKind::Integer && !f.isExactDecimal() && f.type != FbType::Boolean)
+            readers[i] = Reader::Integer;
+        else if (c.kind == ColumnKind::Decimal)
+            readers[i] = Reader::Decimal;
+        else if (c.kind == ColumnKind::Float)
+            readers[i] = Reader::Double;
+    }
+    for (int i : deferred)
+        readers[size_t(i)] = Reader::Deferred;
+    return readers;
 }
 
 } // namespace
@@ -118,32 +152,49 @@ void RowFetcher::fetch(const QString& sql, const QVariantList& params, const Tab
 
     const QString cacheKey = m_connection.database() + QLatin1Char('\n') + select;
     rows.clear();
-    m_connection.inTransaction([&] {
-        QSqlQuery q = m_connection.prepare(select);
-        SqlConnection::exec(q, params);
+    m_connection.reading([&] {
+        FbResultSet r = m_connection.select(select, params);
         auto cached = layoutCache().value(cacheKey);
         if (!cached) {
-            cached = layoutOf(q.record(), deferred);
+            cached = layoutOf(m_connection.statement(select).columns(), m_connection, deferred);
             layoutCache().insert(cacheKey, cached);
         }
         layout = cached;
         const int n = layout->count();
-        std::vector<QVariant> values(static_cast<size_t>(n));
-        std::vector<int> withValue;
-        withValue.reserve(deferred.size());
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                values[size_t(i)] = q.value(i);
-            withValue.clear();
-            for (int c : deferred) {
-                if (values[size_t(c)].toInt() == 1)
-                    withValue.push_back(c);
-                values[size_t(c)] = QVariant();
+        const std::vector<Reader> readers = readersOf(*layout, r.columns(), deferred);
+        RowBuilder builder(*layout);
+        try {
+            while (r.next()) {
+                builder.start();
+                for (int i = 0; i < n; ++i) {
+                    if (r.isNull(i))
+                        continue;
+                    switch (readers[size_t(i)]) {
+                    case Reader::Text:
+                        builder.setText(i, r.varcharView(i));
+                        break;
+                    case Reader::Integer:
+                        builder.setFixed(i, r.toInt64(i));
+                        break;
+                    case Reader::Decimal:
+                        builder.setDecimal(i, r.toDecimal(i));
+                        break;
+                    case Reader::Double:
+                        builder.setDouble(i, r.toDouble(i));
+                        break;
+                    case Reader::Deferred:
+                        if (r.toInt64(i) == 1)
+                            builder.setDeferred(i);
+                        break;
+                    case Reader::Value:
+                        builder.setValue(i, r.value(i));
+                        break;
+                    }
+                }
+                rows.push_back(builder.finish());
             }
-            Row row = Row::fromValues(*layout, values);
-            for (int c : withValue)
-                row.setDeferred(*layout, c);
-            rows.push_back(std::move(row));
+        } catch (const FbError& e) {
+            throw SqlConnection::translate(e);
         }
     });
 }

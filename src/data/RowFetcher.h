@@ -11,11 +11,13 @@
 class SqlConnection;
 class TableMetadata;
 
-// Reads the rows of a query for a cached dataset, in a short transaction of
-// its own. The driver reads each text blob with round trips of its own, so
-// when rows can be found again by their key the blobs of the query's table
-// stay out of the read: the select only says which of them hold a value,
-// the rows mark those deferred, and fetchBlob reads one when it is needed.
+// Reads the rows of a query for a cached dataset, in a short read-only
+// transaction of its own, or in the connection's current transaction (a
+// snapshot the caller opened, for reads that must agree). Each text blob
+// costs round trips of its own, so when rows can be found again by their key
+// the blobs of the query's table stay out of the read: the select only says
+// which of them hold a value, the rows mark those deferred, and fetchBlob
+// reads one when it is needed. The statement is prepared once and kept.
 class RowFetcher {
 public:
     // keyColumns: the columns a row is found again by; without them every

@@ -1,6 +1,5 @@
 #include "Schema.h"
 
-#include "FirebirdAdmin.h"
 #include "SqlConnection.h"
 #include "platform/AppError.h"
 
@@ -19,11 +18,9 @@ QString resource(const QString& name)
 
 void create(const QString& connectionString, const QString& script)
 {
-    FirebirdAdmin::createDatabase(connectionString, QString::fromLatin1(SqlConnection::UserName),
-                                  QString::fromLatin1(SqlConnection::Password), QStringLiteral("WIN1252"));
     SqlConnection connection(QStringLiteral("schema"));
     connection.setDatabase(connectionString);
-    connection.open();
+    connection.create(QStringLiteral("WIN1252"));
     Schema::run(connection, script);
     connection.close();
 }

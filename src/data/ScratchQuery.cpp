@@ -1,5 +1,6 @@
 #include "ScratchQuery.h"
 
+#include "data/firebird/FbError.h"
 #include "platform/AppError.h"
 
 ScratchQuery::ScratchQuery(const QString& objectName, SqlConnection* connection, QObject* parent)
@@ -11,7 +12,7 @@ ScratchQuery::ScratchQuery(const QString& objectName, SqlConnection* connection,
 void ScratchQuery::close()
 {
     m_rows.clear();
-    m_record = QSqlRecord();
+    m_columns.clear();
     m_current = 0;
     m_active = false;
 }
@@ -26,19 +27,20 @@ void ScratchQuery::setSql(const QString& sql, const QVariantList& params)
 void ScratchQuery::open()
 {
     close();
-    m_connection->inTransaction([&] {
-        QSqlQuery q = m_connection->prepare(m_sql);
-        SqlConnection::exec(q, m_params);
-        m_record = q.record();
-        while (q.next()) {
-            std::vector<QVariant> row(size_t(m_record.count()));
-            for (int i = 0; i < m_record.count(); ++i) {
-                QVariant v = q.value(i);
-                if (v.typeId() == QMetaType::QByteArray)
-                    v = QString::fromUtf8(v.toByteArray());
-                row[size_t(i)] = v;
+    m_connection->reading([&] {
+        FbResultSet r = m_connection->select(m_sql, m_params);
+        const int n = r.columnCount();
+        for (const FbColumn& c : r.columns())
+            m_columns << c.alias;
+        try {
+            while (r.next()) {
+                std::vector<QVariant> row(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    row[size_t(i)] = r.value(i);
+                m_rows.push_back(std::move(row));
             }
-            m_rows.push_back(std::move(row));
+        } catch (const FbError& e) {
+            throw SqlConnection::translate(e);
         }
     });
     m_active = true;
@@ -46,7 +48,10 @@ void ScratchQuery::open()
 
 QVariant ScratchQuery::value(const QString& column) const
 {
-    const int i = m_record.indexOf(column);
+    int i = -1;
+    for (int k = 0; k < m_columns.size() && i < 0; ++k)
+        if (m_columns.at(k).compare(column, Qt::CaseInsensitive) == 0)
+            i = k;
     if (i < 0)
         throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), column));
     if (eof())
@@ -56,7 +61,11 @@ QVariant ScratchQuery::value(const QString& column) const
 
 QString ScratchQuery::asString(const QString& column) const
 {
-    return value(column).toString();
+    const QVariant v = value(column);
+    // An exact decimal as its digits: a point, no trailing zeros ("2.5").
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toEditText(QLocale::c());
+    return v.toString();
 }
 
 int ScratchQuery::asInteger(const QString& column) const
@@ -70,6 +79,10 @@ int ScratchQuery::asInteger(const QString& column) const
     case QMetaType::Double:
         return v.isNull() ? 0 : int(qRound64(v.toDouble()));
     default:
+        if (v.typeId() == qMetaTypeId<Decimal>()) {
+            const std::optional<Decimal> whole = v.value<Decimal>().rescaled(0);
+            return whole ? int(whole->unscaled()) : 0;
+        }
         break;
     }
     const QString s = v.toString();

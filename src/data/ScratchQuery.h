@@ -3,7 +3,7 @@
 #include "SqlConnection.h"
 
 #include <QObject>
-#include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -19,7 +19,9 @@ public:
     void close();
     void setSql(const QString& sql, const QVariantList& params = {});
     const QString& sql() const { return m_sql; }
-    // Runs the text in its own transaction and reads every row.
+    // Runs the text in a read-only transaction of its own (or the
+    // connection's current one) and reads every row. The statement is
+    // prepared once and kept.
     void open();
     bool active() const { return m_active; }
 
@@ -29,8 +31,11 @@ public:
     int recordCount() const { return int(m_rows.size()); }
 
     // A column of the current row, found by name regardless of case; null
-    // past the end.
+    // past the end. Numbers come in their natural types (an exact decimal as
+    // a Decimal), text blobs as text.
     QVariant value(const QString& column) const;
+    // The value as text; an exact decimal with a point and without trailing
+    // zeros ("2.5").
     QString asString(const QString& column) const;
     // The text as a decimal integer; fails when it is not one.
     int asInteger(const QString& column) const;
@@ -39,7 +44,7 @@ private:
     SqlConnection* m_connection;
     QString m_sql;
     QVariantList m_params;
-    QSqlRecord m_record;
+    QStringList m_columns;
     std::vector<std::vector<QVariant>> m_rows;
     int m_current = 0;
     bool m_active = false;

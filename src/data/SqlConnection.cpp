@@ -1,181 +1,230 @@
 #include "SqlConnection.h"
 
-#include <QRegularExpression>
-#include <QSqlError>
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
+#include "platform/Decimal.h"
 
 namespace {
 
-QString errorClass(const QSqlError& error)
-{
-    switch (error.type()) {
-    case QSqlError::ConnectionError:
-        return QStringLiteral("QSqlError::ConnectionError");
-    case QSqlError::StatementError:
-        return QStringLiteral("QSqlError::StatementError");
-    case QSqlError::TransactionError:
-        return QStringLiteral("QSqlError::TransactionError");
-    default:
-        return QStringLiteral("QSqlError::UnknownError");
-    }
-}
-
-int g_counter = 0;
+// Kept queries are freed, all at once, when a transaction starts with more
+// than this many: every text the program runs is fixed (values are bound),
+// so the limit is only reached by a caller that builds texts.
+constexpr size_t kKeptStatements = 256;
 
 } // namespace
 
 SqlConnection::SqlConnection(const QString& objectName, QObject* parent) : QObject(parent)
 {
     setObjectName(objectName);
-    m_connectionName = QStringLiteral("%1#%2").arg(objectName).arg(++g_counter);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
-    db.setUserName(QString::fromLatin1(UserName));
-    db.setPassword(QString::fromLatin1(Password));
-    // Names travel as UTF-8 and the server transliterates them to the
-    // database's WIN1252, so stored bytes stay single-byte Windows-1252.
-    db.setConnectOptions(
-        QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=%1").arg(QString::fromLatin1(RoleName)));
+    Decimal::registerConverters();
+    FbConnectionOptions options;
+    options.user = QString::fromLatin1(UserName);
+    options.password = QString::fromLatin1(Password);
+    options.role = QString::fromLatin1(RoleName);
+    m_attachment.setOptions(options);
 }
 
 SqlConnection::~SqlConnection()
 {
-    dropCachedStatements();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    clearStatements();
+    m_attachment.disconnect();
 }
 
-DatabaseError SqlConnection::toError(const QSqlError& error)
+void SqlConnection::clearStatements()
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Erro desconhecido do banco de dados.");
-    return DatabaseError(text, errorClass(error));
+    m_transient.clear();
+    m_statements.clear();
+}
+
+bool SqlConnection::isQuery(const QString& sql)
+{
+    int i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    return head.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+           (head.size() == 6 || !head.at(6).isLetterOrNumber());
 }
 
 void SqlConnection::setDatabase(const QString& database)
 {
-    m_database = database;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    db.setDatabaseName(database);
+    m_attachment.setDatabase(database);
 }
 
-QSqlDatabase SqlConnection::db() const
+void SqlConnection::setLockTimeout(int seconds)
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    FbConnectionOptions options = m_attachment.options();
+    options.lockTimeoutSeconds = seconds;
+    m_attachment.setOptions(options);
 }
 
 void SqlConnection::open()
 {
-    QSqlDatabase d = db();
-    if (d.isOpen())
-        return;
-    if (!d.open())
-        throw toError(d.lastError());
+    m_attachment.connect();
+}
+
+void SqlConnection::create(const QString& defaultCharacterSet)
+{
+    clearStatements();
+    m_attachment.create(defaultCharacterSet);
 }
 
 void SqlConnection::close()
 {
-    dropCachedStatements();
-    QSqlDatabase d = db();
-    if (d.isOpen())
-        d.close();
-    m_transactionDepth = 0;
+    clearStatements();
+    m_attachment.disconnect();
 }
 
-bool SqlConnection::isOpen() const
+QString SqlConnection::lockedMessage()
 {
-    return db().isOpen();
+    return QStringLiteral("Este registro está sendo alterado em outra estação de trabalho. Aguarde alguns "
+                          "instantes e tente gravar novamente.");
 }
 
-void SqlConnection::ensureOpen()
+FbError SqlConnection::translate(const FbError& error)
 {
-    if (!isOpen())
-        open();
+    if (error.isLockConflict() && !error.isConnectionLost())
+        return FbError(error.kind(), lockedMessage(), error.codes(), error.sqlCode(), error.isTimeout());
+    return error;
+}
+
+void SqlConnection::begin(FbTransaction::Mode mode, const std::function<void()>& work)
+{
+    if (!m_current && m_statements.size() > kKeptStatements)
+        m_statements.clear();
+    FbTransaction transaction(m_attachment, mode);
+    FbTransaction* outer = m_current;
+    m_current = &transaction;
+    try {
+        work();
+    } catch (...) {
+        m_current = outer;
+        if (!outer)
+            m_transient.clear();
+        throw; // the transaction rolls back as it goes out of scope
+    }
+    m_current = outer;
+    if (!outer)
+        m_transient.clear(); // the statements that change rows go with their transaction
+    transaction.commit();
 }
 
 void SqlConnection::inTransaction(const std::function<void()>& work)
 {
-    ensureOpen();
-    QSqlDatabase d = db();
-    if (m_transactionDepth > 0) {
-        ++m_transactionDepth;
-        try {
-            work();
-        } catch (...) {
-            --m_transactionDepth;
-            throw;
-        }
-        --m_transactionDepth;
+    if (m_current && m_current->mode() == FbTransaction::Mode::Write) {
+        work();
         return;
     }
-    if (!d.transaction())
-        throw toError(d.lastError());
-    m_transactionDepth = 1;
-    try {
+    begin(FbTransaction::Mode::Write, work);
+}
+
+void SqlConnection::reading(const std::function<void()>& work, FbTransaction::Mode mode)
+{
+    if (m_current) {
         work();
-    } catch (...) {
-        m_transactionDepth = 0;
-        dropCachedStatements();
-        d.rollback();
-        throw;
+        return;
     }
-    m_transactionDepth = 0;
-    dropCachedStatements();
-    if (!d.commit()) {
-        const QSqlError error = d.lastError();
-        d.rollback();
-        throw toError(error);
+    begin(mode, work);
+}
+
+FbTransaction& SqlConnection::transaction()
+{
+    if (!m_current)
+        throw FbError(FbError::Kind::Transaction,
+                      QStringLiteral("Nenhuma transação está aberta nesta conexão (%1).").arg(objectName()));
+    return *m_current;
+}
+
+FbStatement& SqlConnection::statement(const QString& sql)
+{
+    Statements& kept = isQuery(sql) ? m_statements : m_transient;
+    auto found = kept.find(sql);
+    if (found != kept.end())
+        return *found->second;
+    auto statement = std::make_unique<FbStatement>(m_attachment, sql);
+    FbStatement& s = *statement;
+    kept.emplace(sql, std::move(statement));
+    return s;
+}
+
+void SqlConnection::forget(const QString& sql)
+{
+    // A text the server refused to prepare is not kept.
+    Statements& kept = isQuery(sql) ? m_statements : m_transient;
+    auto found = kept.find(sql);
+    if (found != kept.end() && !found->second->isPrepared())
+        kept.erase(found);
+}
+
+template <class F> auto SqlConnection::guarded(const QString& sql, F&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const FbError& e) {
+        forget(sql);
+        throw translate(e);
     }
 }
 
-QSqlQuery SqlConnection::prepare(const QString& sql)
+void SqlConnection::run(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw toError(query.lastError());
-    return query;
+    FbTransaction& t = transaction();
+    guarded(sql, [&] { statement(sql).execute(t, values); });
 }
 
-QSqlQuery& SqlConnection::cachedPrepare(const QString& sql)
+FbResultSet SqlConnection::select(const QString& sql, const QVariantList& values)
 {
-    auto found = m_statements.find(sql);
-    if (found != m_statements.end())
-        return *found.value();
-    auto* query = new QSqlQuery(prepare(sql));
-    m_statements.insert(sql, query);
-    return *query;
+    FbTransaction& t = transaction();
+    return guarded(sql, [&] { return statement(sql).open(t, values); });
 }
 
-void SqlConnection::dropCachedStatements()
+std::vector<QVariantList> SqlConnection::rows(const QString& sql, const QVariantList& values)
 {
-    qDeleteAll(m_statements);
-    m_statements.clear();
-}
-
-void SqlConnection::exec(QSqlQuery& query, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw toError(query.lastError());
+    std::vector<QVariantList> result;
+    reading([&] {
+        FbResultSet r = select(sql, values);
+        const int n = r.columnCount();
+        guarded(sql, [&] {
+            while (r.next()) {
+                QVariantList row;
+                row.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    row << r.value(i);
+                result.push_back(std::move(row));
+            }
+        });
+    });
+    return result;
 }
 
 int SqlConnection::execute(const QString& sql, const QVariantList& values)
 {
     int affected = 0;
     inTransaction([&] {
-        QSqlQuery query = prepare(sql);
-        exec(query, values);
-        static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        if (dml.match(sql).hasMatch())
-            affected = query.numRowsAffected();
+        FbTransaction& t = transaction();
+        FbStatement* s = nullptr;
+        std::unique_ptr<FbStatement> once;
+        Statements& kept = isQuery(sql) ? m_statements : m_transient;
+        auto found = kept.find(sql);
+        if (found != kept.end()) {
+            s = found->second.get();
+        } else {
+            auto fresh = std::make_unique<FbStatement>(m_attachment, sql);
+            guarded(sql, [&] { fresh->prepare(t); });
+            if (fresh->changesMetadata()) {
+                clearStatements();
+                once = std::move(fresh);
+                s = once.get();
+            } else {
+                s = fresh.get();
+                kept.emplace(sql, std::move(fresh));
+            }
+        }
+        guarded(sql, [&] {
+            s->execute(t, values);
+            if (s->changesRows())
+                affected = int(s->affectedRows());
+        });
     });
     return affected;
 }
@@ -183,11 +232,12 @@ int SqlConnection::execute(const QString& sql, const QVariantList& values)
 QVariant SqlConnection::scalar(const QString& sql, const QVariantList& values)
 {
     QVariant result;
-    inTransaction([&] {
-        QSqlQuery query = prepare(sql);
-        exec(query, values);
-        if (query.next())
-            result = query.value(0);
+    reading([&] {
+        FbResultSet r = select(sql, values);
+        guarded(sql, [&] {
+            if (r.next() && r.columnCount() > 0)
+                result = r.value(0);
+        });
     });
     return result;
 }

@@ -3,30 +3,6 @@
 #include "TableMetadata.h"
 #include "platform/AppError.h"
 
-#include <QDateTime>
-
-namespace {
-
-// A null travels with the column's type: the driver needs one to bind it.
-QVariant bindValue(const ColumnInfo& c, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) {
-        switch (c.kind) {
-        case ColumnKind::Integer:
-            return QVariant(QMetaType::fromType<int>());
-        case ColumnKind::Float:
-            return QVariant(QMetaType::fromType<double>());
-        case ColumnKind::DateTime:
-            return QVariant(QMetaType::fromType<QDateTime>());
-        default:
-            return QVariant(QMetaType::fromType<QString>());
-        }
-    }
-    return v;
-}
-
-} // namespace
-
 StatementBuilder::StatementBuilder(const TableMetadata& table, const QStringList& keyColumns)
     : m_table(table), m_keys(keyColumns)
 {
@@ -82,7 +58,7 @@ ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const Ro
                 continue;
             names << layout.column(i).name;
             marks << QStringLiteral("?");
-            s.values << bindValue(layout.column(i), change.row.value(layout, i));
+            s.values << change.row.value(layout, i);
             s.columns << layout.column(i).name;
         }
         if (names.isEmpty())
@@ -99,7 +75,7 @@ ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const Ro
             if (change.row.sameValue(layout, i, change.original))
                 continue;
             sets << QStringLiteral("%1 = ?").arg(layout.column(i).name);
-            s.values << bindValue(layout.column(i), change.row.value(layout, i));
+            s.values << change.row.value(layout, i);
             s.columns << layout.column(i).name;
         }
         if (sets.isEmpty())

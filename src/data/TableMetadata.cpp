@@ -30,27 +30,28 @@ std::shared_ptr<const TableMetadata> TableMetadata::of(SqlConnection& connection
 
 void TableMetadata::read(SqlConnection& connection)
 {
-    connection.inTransaction([&] {
-        QSqlQuery q = connection.prepare(
-            QStringLiteral("select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_scale, "
-                           "f.rdb$field_precision, f.rdb$character_length from rdb$relation_fields rf "
-                           "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                           "where rf.rdb$relation_name = ?"));
-        SqlConnection::exec(q, {m_table});
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            const auto type = FirebirdType(q.value(1).toInt());
-            m_columns.insert(name);
-            if (type == FirebirdType::Blob) {
-                m_blobs.insert(name);
-                continue;
-            }
-            const QString declared =
-                declaration(type, q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt());
-            if (!declared.isEmpty())
-                m_types.insert(name, declared);
+    const auto rows = connection.rows(
+        QStringLiteral("select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_scale, "
+                       "f.rdb$field_precision, f.rdb$character_length from rdb$relation_fields rf "
+                       "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                       "where rf.rdb$relation_name = ?"),
+        {m_table});
+    for (const QVariantList& row : rows) {
+        const QString name = row.at(0).toString();
+        const auto type = FirebirdType(row.at(1).toInt());
+        m_columns.insert(name);
+        if (type == FirebirdType::Blob) {
+            m_blobs.insert(name);
+            continue;
         }
-    });
+        const int scale = row.at(2).toInt();
+        const int precision = row.at(3).toInt();
+        if (scale < 0 && precision > 0)
+            m_precisions.insert(name, precision);
+        const QString declared = declaration(type, scale, precision, row.at(4).toInt());
+        if (!declared.isEmpty())
+            m_types.insert(name, declared);
+    }
 }
 
 QString TableMetadata::declaration(FirebirdType type, int scale, int precision, int length)

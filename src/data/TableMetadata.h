@@ -27,8 +27,9 @@ enum class FirebirdType {
 
 // What the catalogue says about the columns of one table: which exist (a
 // change writes only those), which hold blobs (read apart from the rows),
-// and how each other column is declared (a statement parameter is declared
-// the same). Read once per database and table, then shared.
+// how each other column is declared (a statement parameter is declared the
+// same) and the digits of its exact decimals, which the prepare of a query
+// does not tell. Read once per database and table, then shared.
 class TableMetadata {
 public:
     // The table's metadata on the connection's database; an empty name gives
@@ -44,6 +45,8 @@ public:
     // As the column is declared ("NUMERIC(18,8)", "VARCHAR(60)"); empty for a
     // blob and for a type a parameter cannot be declared with.
     QString declaredType(const QString& column) const { return m_types.value(column); }
+    // The declared digits of an exact decimal column; 0 when unknown.
+    int precision(const QString& column) const { return m_precisions.value(column); }
 
     // The declaration of a column of the given type; empty for other types.
     static QString declaration(FirebirdType type, int scale, int precision, int length);
@@ -57,4 +60,5 @@ private:
     QSet<QString> m_columns;
     QSet<QString> m_blobs;
     QHash<QString, QString> m_types;
+    QHash<QString, int> m_precisions;
 };

@@ -2,6 +2,7 @@
 
 #include "SqlConnection.h"
 #include "TableMetadata.h"
+#include "data/firebird/FbError.h"
 
 namespace {
 
@@ -63,12 +64,17 @@ void UpdateBatch::send(SqlConnection& connection, const TableMetadata& table) co
         body += text + QStringLiteral("; N = N + ROW_COUNT;\n");
         values += s.values;
     }
-    // Selectable (it suspends): the driver hands the count over only so.
+    // Selectable (it suspends): the count comes back as its one row.
     const QString block =
         QStringLiteral("execute block (%1) returns (N integer) as begin\nN = 0;\n%2suspend;\nend")
             .arg(parameters.join(QStringLiteral(", ")), body);
-    QSqlQuery& q = connection.cachedPrepare(block);
-    SqlConnection::exec(q, values);
-    if (!q.next() || q.value(0).toInt() != int(m_statements.size()))
+    FbResultSet counted = connection.select(block, values);
+    bool found = false;
+    try {
+        found = counted.next() && counted.toInt64(0) == qint64(m_statements.size());
+    } catch (const FbError& e) {
+        throw SqlConnection::translate(e);
+    }
+    if (!found)
         throw ChangeStatement::rowNotFound();
 }

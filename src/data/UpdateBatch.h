@@ -27,8 +27,9 @@ public:
     bool add(ChangeStatement statement);
     size_t size() const { return m_statements.size(); }
 
-    // Sends every statement inside the connection's current transaction.
-    // Throws when one fails or finds no row.
+    // Sends every statement inside the connection's current transaction (a
+    // block of a given make-up is prepared once and kept). Throws when one
+    // fails or finds no row.
     void send(SqlConnection& connection, const TableMetadata& table) const;
 
 private:

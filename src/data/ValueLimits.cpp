@@ -51,12 +51,17 @@ QString numberText(double value, const QLocale& locale)
     return l.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
-QString tooLarge(double value, int digits, bool decimal, const QLocale& locale)
+QString tooLarge(const QString& number, int digits, bool decimal)
 {
     return QStringLiteral("O valor %1 é grande demais para este campo, que aceita no máximo %2 dígitos%3.")
-        .arg(numberText(value, locale))
+        .arg(number)
         .arg(digits)
         .arg(decimal ? QStringLiteral(" antes da vírgula") : QString());
+}
+
+QString tooLarge(double value, int digits, bool decimal, const QLocale& locale)
+{
+    return tooLarge(numberText(value, locale), digits, decimal);
 }
 
 QString notANumber()
@@ -73,6 +78,39 @@ bool decimalFits(double value, int precision, int scale)
     const double storage = 9223372036854775808.0; // 2^63
     const double limit = precision > 0 ? std::min(std::pow(10.0, precision), storage) : storage;
     return units < limit;
+}
+
+// The value as the user wrote it, with the workstation's separator.
+QString writtenNumber(const QVariant& v, const QLocale& locale)
+{
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().toEditText(locale);
+    if (v.typeId() == QMetaType::QString) {
+        QString text = v.toString().trimmed();
+        return text.replace(QLatin1Char('.'), locale.decimalPoint());
+    }
+    return numberText(v.toDouble(), locale);
+}
+
+// An exact decimal fits while its count of units of the last place has at
+// most `precision` digits (the declared precision; the 64-bit storage when
+// it is unknown).
+QString decimalProblem(const ColumnInfo& c, const QVariant& v, const QLocale& locale)
+{
+    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+        return notANumber();
+    bool outOfRange = false;
+    const std::optional<Decimal> d = decimalOf(v, c.scale, &outOfRange);
+    const int digits = (c.size > 0 ? c.size : 18) - c.scale;
+    if (!d)
+        return outOfRange ? tooLarge(writtenNumber(v, locale), digits, c.scale > 0) : notANumber();
+    if (c.size <= 0 || c.size >= 19)
+        return QString();
+    qint64 limit = 1;
+    for (int i = 0; i < c.size; ++i)
+        limit *= 10;
+    const qint64 units = d->unscaled() < 0 ? -d->unscaled() : d->unscaled();
+    return units < limit ? QString() : tooLarge(writtenNumber(v, locale), digits, c.scale > 0);
 }
 
 } // namespace
@@ -96,6 +134,8 @@ QString problem(const ColumnInfo& c, const QVariant& v, const QLocale& locale)
         const int digits = c.size > 0 ? c.size - c.scale : 18 - c.scale;
         return tooLarge(d, digits, c.scale > 0, locale);
     }
+    case ColumnKind::Decimal:
+        return decimalProblem(c, v, locale);
     case ColumnKind::Integer: {
         const double d = v.toDouble();
         if (c.size <= 0 || c.size >= 18 || std::fabs(d) < std::pow(10.0, c.size))

@@ -13,7 +13,7 @@ namespace {
 
 bool isNumber(ColumnKind kind)
 {
-    return kind == ColumnKind::Integer || kind == ColumnKind::Float;
+    return kind == ColumnKind::Integer || kind == ColumnKind::Float || kind == ColumnKind::Decimal;
 }
 
 } // namespace
@@ -76,6 +76,7 @@ int DataSetModel::displayChars(int column) const
         chars = 10;
         break;
     case ColumnKind::Float:
+    case ColumnKind::Decimal:
         chars = 12;
         break;
     case ColumnKind::Date:

@@ -52,8 +52,7 @@ void run(TDM& dm, const QString& oldName, const QString& newName, const Progress
             int step = 0;
             for (const RenameRules::Step& s : RenameRules::steps()) {
                 progress(++step, QString::fromUtf8(s.progress));
-                QSqlQuery q = connection.prepare(RenameRules::statement(s));
-                SqlConnection::exec(q, {newName, oldName});
+                connection.run(RenameRules::statement(s), {newName, oldName});
             }
             progress(++step, RenameRules::finishing());
             // The record rules save the row and apply it; the apply joins

@@ -76,7 +76,9 @@ void MinimumMultiplierPanel::aplicaMinimo()
         throw AppError(
             QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.")
                 .arg(t));
-    const double minimo = t.toDouble();
+    // Sent exactly as typed: the text is digits and at most one point.
+    const std::optional<Decimal> exact = Decimal::parse(t, QLocale::c());
+    const QVariant minimo = exact ? QVariant::fromValue(*exact) : QVariant(t.toDouble());
     TDM& dm = host().dm();
     // Sent to every material: it must fit the multiplier's column.
     if (const Field* multiplier = dm.Componentes->findField(QStringLiteral("MULTIPLICADOR"))) {

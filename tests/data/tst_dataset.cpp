@@ -2,8 +2,10 @@
 #include "data/ClientDataSet.h"
 #include "data/DataModules.h"
 #include "data/SqlConnection.h"
+#include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -196,6 +198,160 @@ private slots:
                            "from COMPONEN where CODIGO = '000003'"))
                 .toString(),
             QStringLiteral("7.50000000 0.29000000"));
+    }
+
+    // NUMERIC(18,8) keeps every digit from the text typed to the database
+    // and back to the screen.
+    void exactDecimalsOfEighteenDigitsTravelWhole_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("multiplier, no display format") << "MULTIPLICADOR"
+                                                       << "1234567890,12345678"
+                                                       << "1234567890.12345678"
+                                                       << "1234567890,12345678";
+        QTest::newRow("multiplier at its largest") << "MULTIPLICADOR"
+                                                   << "9999999999,99999999"
+                                                   << "9999999999.99999999"
+                                                   << "9999999999,99999999";
+        QTest::newRow("price, four places shown") << "PRECOR"
+                                                  << "1234567890,12345678"
+                                                  << "1234567890.12345678"
+                                                  << "1234567890,1235";
+        QTest::newRow("cost of fifteen digits, two places shown") << "CUSTOUNITR"
+                                                                  << "9999999,99999999"
+                                                                  << "9999999.99999999"
+                                                                  << "10000000,00";
+        QTest::newRow("the smallest negative, two places shown") << "CUSTOUNITR"
+                                                                 << "-0,00000001"
+                                                                 << "-0.00000001"
+                                                                 << "0,00";
+    }
+    void exactDecimalsOfEighteenDigitsTravelWhole()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestChain m = materials();
+        m->open();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000004")));
+        m->edit();
+        m->fieldByName(column).setAsString(typed);
+        QVERIFY(m->post());
+        QCOMPARE(m->applyUpdates(-1), 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select cast(%1 as varchar(30)) from COMPONEN where CODIGO = '000004'")
+                           .arg(column))
+                .toString(),
+            stored);
+        m->refresh();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000004")));
+        const Field f = m->fieldByName(column);
+        QCOMPARE(f.text(), typed);
+        QCOMPARE(f.displayText(), shown);
+        QCOMPARE(f.asDecimal()->toString(), stored);
+        // found by its exact value
+        QVERIFY(m->locate(column, QVariant::fromValue(*f.asDecimal())));
+        QCOMPARE(m->fieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("000004"));
+    }
+
+    // Writes run read committed: a transaction sees what another workstation
+    // commits while it is open, and updates a row changed and committed there.
+    void anOpenTransactionSeesOtherCommitsAndUpdatesTheirRows()
+    {
+        const QString family = QStringLiteral("select FAMILIA from COMPONEN where CODIGO = '000005'");
+        con->inTransaction([&] {
+            QVERIFY(con->scalar(family).toString() != QLatin1String("Outra estacao"));
+            db->execute(
+                QStringLiteral("update COMPONEN set FAMILIA = 'Outra estacao' where CODIGO = '000005'"));
+            QCOMPARE(con->scalar(family).toString(), QStringLiteral("Outra estacao"));
+            QCOMPARE(
+                con->execute(QStringLiteral("update COMPONEN set FAMILIA = FAMILIA || ' e esta', CLASSE = "
+                                            "'Classe 9' where CODIGO = '000005'")),
+                1);
+        });
+        QCOMPARE(db->scalar(QStringLiteral("select FAMILIA || '|' || CLASSE from COMPONEN where CODIGO = "
+                                           "'000005'"))
+                     .toString(),
+                 QStringLiteral("Outra estacao e esta|Classe 9"));
+    }
+
+    // A row another workstation holds is waited for no longer than the lock
+    // timeout; the change is refused with a message that says so and stays
+    // cached, and goes once the other workstation is done.
+    void aRowLockedElsewhereIsRefusedWithinTheLockTimeout()
+    {
+        con->setLockTimeout(2);
+        TestChain m = materials();
+        m->open();
+        QVERIFY(m->locate(QStringLiteral("CODIGO"), QStringLiteral("000006")));
+        m->edit();
+        m->fieldByName(QStringLiteral("FAMILIA")).setAsString(QStringLiteral("Zz desta estacao"));
+        QVERIFY(m->post());
+        SqlConnection& other = db->check();
+        qint64 waited = 0;
+        QString direct;
+        other.inTransaction([&] {
+            other.execute(QStringLiteral("update COMPONEN set CLASSE = 'Classe 8' where CODIGO = '000006'"));
+            QElapsedTimer timer;
+            timer.start();
+            QCOMPARE(m->applyUpdates(-1), 1);
+            waited = timer.elapsed();
+            direct = errorOf([&] {
+                con->execute(QStringLiteral("update COMPONEN set LOTE = 'x' where CODIGO = '000006'"));
+            });
+        });
+        QVERIFY2(waited >= 900 && waited < 3000, qPrintable(QString::number(waited)));
+        QCOMPARE(m->lastApplyErrors(), QStringList{SqlConnection::lockedMessage()});
+        QCOMPARE(direct, SqlConnection::lockedMessage());
+        QCOMPARE(m->changeCount(), 1);
+        QCOMPARE(m->fieldByName(QStringLiteral("FAMILIA")).asString(), QStringLiteral("Zz desta estacao"));
+        QCOMPARE(m->applyUpdates(-1), 0);
+        QCOMPARE(db->scalar(QStringLiteral("select FAMILIA || '|' || CLASSE from COMPONEN where CODIGO = "
+                                           "'000006'"))
+                     .toString(),
+                 QStringLiteral("Zz desta estacao|Classe 8"));
+    }
+
+    // A query is prepared once and kept across commits: the server holds one
+    // statement for it however many transactions run it. A statement that
+    // changes rows is prepared again in each transaction, so a trigger that
+    // another workstation creates meanwhile runs for it.
+    void queriesAreKeptAcrossCommitsAndWritesSeeNewTriggers()
+    {
+        const QString lookup = QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?");
+        const qint64 me =
+            con->scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+        const auto onServer = [&] {
+            return db->rows(
+                QStringLiteral("select MON$STATEMENT_ID from MON$STATEMENTS where MON$ATTACHMENT_ID "
+                               "= ? and MON$SQL_TEXT = ?"),
+                {me, lookup});
+        };
+        FbStatement& kept = con->statement(lookup);
+        QVariant first;
+        for (const char* code : {"000001", "000002", "000003"}) {
+            QVERIFY(!con->scalar(lookup, {QString::fromLatin1(code)}).toString().isEmpty());
+            QCOMPARE(&con->statement(lookup), &kept);
+            QVERIFY(kept.isPrepared());
+            const auto statements = onServer();
+            QCOMPARE(int(statements.size()), 1);
+            if (first.isNull())
+                first = statements.front().at(0);
+            QCOMPARE(statements.front().at(0), first);
+        }
+
+        const QString write = QStringLiteral("update COMPONEN set FAMILIA = ? where CODIGO = '000001'");
+        QCOMPARE(con->execute(write, {QStringLiteral("Antes")}), 1);
+        db->execute(QStringLiteral("create exception E_FECHADO 'Cadastro fechado pela auditoria'"));
+        db->execute(QStringLiteral(
+            "create trigger T_FECHADO for COMPONEN before update as begin exception E_FECHADO; end"));
+        QVERIFY(errorOf([&] {
+                    con->execute(write, {QStringLiteral("Depois")});
+                }).contains(QStringLiteral("Cadastro fechado pela auditoria")));
     }
 
     void editPostApplySendsOnlyChangedColumnsByKey()

@@ -14,14 +14,11 @@ class TestNameSearch : public QObject {
     static QStringList names(TestDatabase& db, const QString& condition, const QVariantList& params)
     {
         QStringList found;
-        db.check().inTransaction([&] {
-            QSqlQuery q = db.check().prepare(
-                QStringLiteral("select COMPONENTE from COMPONEN where %1 order by COMPONENTE")
-                    .arg(condition));
-            SqlConnection::exec(q, params);
-            while (q.next())
-                found << q.value(0).toString();
-        });
+        for (const QVariantList& row :
+             db.check().rows(QStringLiteral("select COMPONENTE from COMPONEN where %1 order by COMPONENTE")
+                                 .arg(condition),
+                             params))
+            found << row.at(0).toString();
         return found;
     }
 

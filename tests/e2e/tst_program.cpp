@@ -106,6 +106,9 @@ private slots:
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY(!mapped.contains("libQt6Test"));
+        // The database is reached through Firebird's own client, not Qt SQL.
+        QVERIFY(mapped.contains("libfbclient"));
+        QVERIFY(!mapped.contains("libQt6Sql"));
         program.kill();
         QVERIFY(program.waitForFinished(10000));
         check.close();

@@ -51,14 +51,9 @@ struct ManualFixture {
     Pages pages(const QString& subject)
     {
         Pages result;
-        SqlConnection& c = manual();
-        c.inTransaction([&] {
-            QSqlQuery q =
-                c.prepare(QStringLiteral("select PAGINA from TUTORIAL where ASSUNTO = ? order by PAGINA"));
-            SqlConnection::exec(q, {subject});
-            while (q.next())
-                result << q.value(0).toInt();
-        });
+        for (const QVariantList& row : manual().rows(
+                 QStringLiteral("select PAGINA from TUTORIAL where ASSUNTO = ? order by PAGINA"), {subject}))
+            result << row.at(0).toInt();
         return result;
     }
 

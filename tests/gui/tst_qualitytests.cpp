@@ -54,13 +54,10 @@ class TestQualityTests : public QObject {
     static QStringList stored(ProgramFixture& p, const QString& code)
     {
         QStringList list;
-        p.db.check().inTransaction([&] {
-            QSqlQuery q = p.db.check().prepare(
-                QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ? order by CODIGOESPEC"));
-            SqlConnection::exec(q, {code});
-            while (q.next())
-                list << q.value(0).toString();
-        });
+        for (const QVariantList& row : p.db.check().rows(
+                 QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ? order by CODIGOESPEC"),
+                 {code}))
+            list << row.at(0).toString();
         return list;
     }
 

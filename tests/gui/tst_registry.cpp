@@ -1,11 +1,13 @@
 #include "Accounts.h"
 #include "ProgramFixture.h"
 #include "data/MaterialRules.h"
+#include "data/SqlConnection.h"
 #include "dbcontrols/Gauge.h"
 #include "registry/PriceRecalculation.h"
 #include "registry/RegistryFields.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QtTest>
 
@@ -618,6 +620,80 @@ private slots:
                      .toInt());
     }
 
+    // NUMERIC(18,8) typed in an editor is saved, read again and shown with
+    // every digit; the display formats round the exact value.
+    void anEighteenDigitValueIsSavedAndShownWhole()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        const QString c = code(p);
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit9"), QStringLiteral("1234567890,12345678"));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(exact(p.db, QStringLiteral("FATORCORRECAO"), c), QStringLiteral("1234567890.12345678"));
+        // the save read the register again: the editor shows what is stored
+        QCOMPARE(code(p), c);
+        QCOMPARE(p.control<DBEdit>("DBEdit9")->text(), QStringLiteral("1234567890,12345678"));
+
+        // values of 18 digits another workstation stored, in the display formats
+        p.db.execute(QStringLiteral("update COMPONEN set PRECOR = 1234567890.12345678, CUSTOUNITR = "
+                                    "9999999.99999999, DOSAGEMMIN = -0.00000001 where CODIGO = ?"),
+                     {c});
+        p.dm->Componentes->refresh();
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("1234567890,1235"));
+        QCOMPARE(p.control<DBEdit>("DBEdit2")->text(), QStringLiteral("10000000,00"));
+        QCOMPARE(p.control<DBEdit>("DBEdit69")->text(), QStringLiteral("0,0000"));
+        // while the price is edited it shows every place
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        p.control<DBEdit>("DBEdit8")->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(p.control<DBEdit>("DBEdit8")->hasFocus());
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("1234567890,12345678"));
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Cancel);
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), QStringLiteral("1234567890.12345678"));
+    }
+
+    // A material another workstation is saving at the same moment: the save
+    // waits no longer than the lock timeout (5 s), says so, and keeps what
+    // was typed for the next try.
+    void aSaveOfAMaterialLockedAtAnotherWorkstationStaysPending()
+    {
+        ProgramFixture p;
+        QVERIFY(p.loggedIn());
+        const QString c = code(p);
+        const QString typed = QStringLiteral("Zz familia desta estacao");
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit13"), typed);
+        SqlConnection& other = p.db.check();
+        qint64 waited = 0;
+        other.inTransaction([&] {
+            other.execute(QStringLiteral("update COMPONEN set CLASSE = 'Classe 7' where CODIGO = ?"), {c});
+            QElapsedTimer timer;
+            timer.start();
+            p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+            waited = timer.elapsed();
+        });
+        QCOMPARE(p.boxes.texts(), QStringList{SqlConnection::lockedMessage()});
+        QCOMPARE(p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
+        QVERIFY2(waited < 7000, qPrintable(QString::number(waited)));
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
+        QCOMPARE(p.control<DBEdit>("DBEdit13")->text(), typed);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QVERIFY(
+            p.db.scalar(QStringLiteral("select FAMILIA from COMPONEN where CODIGO = ?"), {c}).toString() !=
+            typed);
+        // the other workstation is done: the same save goes
+        p.boxes.clear();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select FAMILIA || '|' || CLASSE from COMPONEN where CODIGO = ?"), {c})
+                .toString(),
+            typed + QStringLiteral("|Classe 7"));
+    }
+
     void aSaveTheDatabaseRefusesStaysInEditWithWhatWasTyped()
     {
         ProgramFixture p;
@@ -907,14 +983,9 @@ private slots:
         QCOMPARE(code(p), current);
         // every price on screen is the one stored
         QHash<QString, double> stored;
-        SqlConnection& check = p.db.check();
-        check.inTransaction([&] {
-            QSqlQuery q =
-                check.prepare(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'"));
-            SqlConnection::exec(q);
-            while (q.next())
-                stored.insert(q.value(0).toString(), q.value(1).toDouble());
-        });
+        for (const QVariantList& row :
+             p.db.check().rows(QStringLiteral("select CODIGO, PRECOR from COMPONEN where GRUPO = 'MP'")))
+            stored.insert(row.at(0).toString(), row.at(1).toDouble());
         const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
         const int preco = c->layout()->indexOf(QStringLiteral("PRECOR"));
         QCOMPARE(c->recordCount(), stored.size());

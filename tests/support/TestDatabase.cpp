@@ -62,3 +62,8 @@ int TestDatabase::execute(const QString& sql, const QVariantList& values)
 {
     return check().execute(sql, values);
 }
+
+std::vector<QVariantList> TestDatabase::rows(const QString& sql, const QVariantList& values)
+{
+    return check().rows(sql, values);
+}

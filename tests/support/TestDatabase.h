@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class SqlConnection;
 
@@ -28,6 +29,7 @@ public:
     SqlConnection& check();
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     int execute(const QString& sql, const QVariantList& values = {});
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {});
 
 private:
     QString m_path;

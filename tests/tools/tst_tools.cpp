@@ -33,13 +33,10 @@ QStringList texts(const QTableWidget* grid, int column)
 QList<int> ensaios(TestDatabase& db, const QString& material)
 {
     QList<int> codes;
-    db.check().inTransaction([&] {
-        QSqlQuery q = db.check().prepare(
-            QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ? order by CODIGOESPEC"));
-        SqlConnection::exec(q, {material});
-        while (q.next())
-            codes << q.value(0).toInt();
-    });
+    for (const QVariantList& row : db.check().rows(
+             QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ? order by CODIGOESPEC"),
+             {material}))
+        codes << row.at(0).toInt();
     return codes;
 }
 

@@ -20,6 +20,11 @@ ColumnInfo column(ColumnKind kind, int scale = -1, int size = 0)
 
 const QLocale kBrazil(QLocale::Portuguese, QLocale::Brazil);
 
+QVariant exact(const char* text)
+{
+    return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text), QLocale::c()));
+}
+
 } // namespace
 
 class TestFieldText : public QObject {
@@ -52,6 +57,18 @@ private slots:
         QTest::newRow("date") << ColumnKind::Date << -1 << "" << QVariant(day) << "05/03/2024";
         QTest::newRow("time") << ColumnKind::Time << -1 << "" << QVariant(QTime(8, 0)) << "08:00:00";
         QTest::newRow("null") << ColumnKind::Float << 8 << "0.00" << QVariant() << "";
+        QTest::newRow("exact decimal of 18 digits, edited")
+            << ColumnKind::Decimal << 8 << "" << exact("1234567890.12345678") << "1234567890,12345678";
+        QTest::newRow("exact decimal without trailing zeros")
+            << ColumnKind::Decimal << 8 << "" << exact("7.50000000") << "7,5";
+        QTest::newRow("exact decimal, four places shown")
+            << ColumnKind::Decimal << 8 << "0.0000" << exact("1234567890.12345678") << "1234567890,1235";
+        QTest::newRow("exact decimal, two places round up")
+            << ColumnKind::Decimal << 8 << "0.00" << exact("9999999.99999999") << "10000000,00";
+        QTest::newRow("exact decimal, groups of thousands")
+            << ColumnKind::Decimal << 8 << "#,##0.00" << exact("1234567.891") << "1.234.567,89";
+        QTest::newRow("exact decimal rounding to zero shows no sign")
+            << ColumnKind::Decimal << 8 << "0.00" << exact("-0.00000001") << "0,00";
     }
     void format()
     {
@@ -98,6 +115,53 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(parsed.isNull(), value.isNull());
             QCOMPARE(parsed, value);
+        } catch (const ConversionError& e) {
+            QCOMPARE(e.message(), error);
+        }
+    }
+
+    // A typed number is read exactly, rounded half away from zero to the
+    // column's places; one too large for any decimal goes on as a double,
+    // for the column's limits to refuse.
+    void exactDecimalsAreReadAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("18 digits, comma") << "1234567890,12345678"
+                                          << "1234567890.12345678"
+                                          << "";
+        QTest::newRow("point") << "2.5"
+                               << "2.50000000"
+                               << "";
+        QTest::newRow("a ninth place rounds") << "0,123456785"
+                                              << "0.12345679"
+                                              << "";
+        QTest::newRow("negative") << "-0,00000001"
+                                  << "-0.00000001"
+                                  << "";
+        QTest::newRow("blank is null") << "  "
+                                       << ""
+                                       << "";
+        QTest::newRow("not a number") << "2,5,1"
+                                      << ""
+                                      << "'2,5,1' is not a valid floating point value";
+        QTest::newRow("past any decimal") << "99999999999999999999"
+                                          << "1e+20"
+                                          << "";
+    }
+    void exactDecimalsAreReadAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        try {
+            const QVariant v = FieldText::parse(column(ColumnKind::Decimal, 8, 18), typed, kBrazil);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            if (v.typeId() == qMetaTypeId<Decimal>())
+                QCOMPARE(v.value<Decimal>().toString(), stored);
+            else
+                QCOMPARE(v.isNull() ? QString() : QString::number(v.toDouble()), stored);
         } catch (const ConversionError& e) {
             QCOMPARE(e.message(), error);
         }
@@ -160,6 +224,22 @@ private slots:
             << ColumnKind::Integer << 9 << -1 << QVariant(1000000000LL)
             << "O valor 1000000000 é grande demais para este campo, que aceita no máximo 9 dígitos.";
         QTest::newRow("no value") << ColumnKind::Float << 15 << 8 << QVariant() << "";
+        // Exact decimals are checked on their digits, not on a double's.
+        const QString tenDigits = QStringLiteral(
+            "é grande demais para este campo, que aceita no máximo 10 dígitos antes da vírgula.");
+        QTest::newRow("exact: NUMERIC(18,8) at its largest")
+            << ColumnKind::Decimal << 18 << 8 << exact("9999999999.99999999") << "";
+        QTest::newRow("exact: one unit of the last place more")
+            << ColumnKind::Decimal << 18 << 8 << exact("10000000000") << "O valor 10000000000 " + tenDigits;
+        QTest::newRow("exact: a typed ninth place rounds past it")
+            << ColumnKind::Decimal << 18 << 8 << QVariant(QStringLiteral("9999999999.999999995"))
+            << "O valor 9999999999,999999995 " + tenDigits;
+        QTest::newRow("exact: past the 64-bit storage") << ColumnKind::Decimal << 18 << 8 << QVariant(1e20)
+                                                        << "O valor 100000000000000000000 " + tenDigits;
+        QTest::newRow("exact: NUMERIC(15,8) at its largest")
+            << ColumnKind::Decimal << 15 << 8 << exact("9999999.99999999") << "";
+        QTest::newRow("exact: an infinity")
+            << ColumnKind::Decimal << 18 << 8 << QVariant(qInf()) << "O valor não é um número válido.";
     }
     void valueLimits()
     {

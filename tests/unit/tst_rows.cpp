@@ -83,6 +83,28 @@ private slots:
         QVERIFY(row.sameValue(l, 10, copy));
     }
 
+    // An exact decimal is its count of units of the last place: every digit
+    // of NUMERIC(18,8) survives, whatever the value came as.
+    void exactDecimalsKeepEveryDigit()
+    {
+        const RowLayout l({column("PRECO", ColumnKind::Decimal, 8), column("CUSTO", ColumnKind::Decimal, 2),
+                           column("NOME", ColumnKind::Text)});
+        const Decimal big = *Decimal::parse(QStringLiteral("1234567890.12345678"), QLocale::c());
+        Row row = Row::fromValues(l, {QVariant::fromValue(big), 7.125, QStringLiteral("x")});
+        QCOMPARE(row.value(l, 0).value<Decimal>().toString(), QStringLiteral("1234567890.12345678"));
+        QCOMPARE(row.value(l, 1).value<Decimal>().toString(), QStringLiteral("7.13")); // half away from zero
+        // The same value in another form is the same stored value: an
+        // unchanged column is not sent.
+        Row same = row;
+        same.setValue(l, 0, QStringLiteral("1234567890.123456780"));
+        QVERIFY(same.sameValue(l, 0, row));
+        same.setValue(l, 0, QStringLiteral("1234567890.12345679"));
+        QVERIFY(!same.sameValue(l, 0, row));
+        same.setValue(l, 1, QVariant::fromValue(*Decimal::parse(QStringLiteral("-0.005"), QLocale::c())));
+        QCOMPARE(same.value(l, 1).value<Decimal>().toString(), QStringLiteral("-0.01"));
+        QCOMPARE(same.value(l, 2).toString(), QStringLiteral("x"));
+    }
+
     void deferredBlobsStayDeferredUntilSet()
     {
         const RowLayout l = layout();

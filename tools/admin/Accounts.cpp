@@ -17,13 +17,12 @@ void addUser(SqlConnection& c, const User& user)
         throw AppError(QStringLiteral("A senha deve ter no máximo 6 caracteres."));
     const QString scrambledName = UChKProt::CodificaSenha(name);
     c.inTransaction([&] {
-        QSqlQuery del = c.prepare(QStringLiteral("delete from USUARIOS where USUARIO = ?"));
-        SqlConnection::exec(del, {scrambledName});
-        QSqlQuery q = c.prepare(QStringLiteral("insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO, "
-                                               "LOGADO, CONSIST_INICIAL) values (?, ?, ?, ?, 'N', 'N')"));
-        SqlConnection::exec(q, {scrambledName, user.codigo.isEmpty() ? name.left(10) : user.codigo,
-                                UChKProt::CodificaSenha(password),
-                                AccessRights::build(name.at(0), user.program, user.financial)});
+        c.run(QStringLiteral("delete from USUARIOS where USUARIO = ?"), {scrambledName});
+        c.run(QStringLiteral("insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO, LOGADO, CONSIST_INICIAL) "
+                             "values (?, ?, ?, ?, 'N', 'N')"),
+              {scrambledName, user.codigo.isEmpty() ? name.left(10) : user.codigo,
+               UChKProt::CodificaSenha(password),
+               AccessRights::build(name.at(0), user.program, user.financial)});
     });
 }
 
@@ -32,14 +31,10 @@ void addWorkstation(SqlConnection& c, const Workstation& w)
     if (w.code.isEmpty() || w.code.size() > 3)
         throw AppError(QStringLiteral("O código da estação deve ter de 1 a 3 caracteres."));
     c.inTransaction([&] {
-        QSqlQuery del = c.prepare(QStringLiteral("delete from ESTACOES where ESTACAO = ?"));
-        SqlConnection::exec(del, {w.code});
-        QSqlQuery q = c.prepare(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, "
-                                               "USUARIO) values (?, ?, 'BALCAO', 'N', ?)"));
-        SqlConnection::exec(
-            q, {w.code,
-                w.dataFolder.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.dataFolder),
-                w.userName});
+        c.run(QStringLiteral("delete from ESTACOES where ESTACAO = ?"), {w.code});
+        c.run(QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, EMUSO, USUARIO) values (?, ?, "
+                             "'BALCAO', 'N', ?)"),
+              {w.code, w.dataFolder.isEmpty() ? QVariant() : QVariant(w.dataFolder), w.userName});
     });
 }
 

@@ -144,21 +144,18 @@ void generate(SqlConnection& c, const Options& options)
         c.execute(QString::fromLatin1(ddl));
 
     c.inTransaction([&] {
-        QSqlQuery q = c.prepare(QStringLiteral(
+        const QString base = QStringLiteral(
             "insert into DEMO_BASE (ID, NOME, UNID, CONTROLADA, LISTA, DCB, GRUPO, CLASSE, SINONIMO) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         int id = 0;
         for (const Base& b : kBase) {
-            const auto opt = [](const char* t) {
-                return *t ? QVariant(u(t)) : QVariant(QMetaType::fromType<QString>());
-            };
-            SqlConnection::exec(q, {id++, u(b.nome), u(b.unid), u(b.controlada), opt(b.lista), opt(b.dcb),
-                                    u(b.grupo), u(b.classe), opt(b.sinonimo)});
+            const auto opt = [](const char* t) { return *t ? QVariant(u(t)) : QVariant(); };
+            c.run(base, {id++, u(b.nome), u(b.unid), u(b.controlada), opt(b.lista), opt(b.dcb), u(b.grupo),
+                         u(b.classe), opt(b.sinonimo)});
         }
-        QSqlQuery v = c.prepare(QStringLiteral("insert into DEMO_VARIANTE (ID, SUFIXO) values (?, ?)"));
         int vid = 0;
         for (const char* s : kVariants)
-            SqlConnection::exec(v, {vid++, u(s)});
+            c.run(QStringLiteral("insert into DEMO_VARIANTE (ID, SUFIXO) values (?, ?)"), {vid++, u(s)});
     });
 
     // One pass of the server over every material: the row and its synonym.

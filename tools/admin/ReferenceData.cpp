@@ -9,9 +9,8 @@ namespace {
 void insertAll(SqlConnection& c, const QString& sql, const QList<QVariantList>& rows)
 {
     c.inTransaction([&] {
-        QSqlQuery q = c.prepare(sql);
         for (const QVariantList& row : rows)
-            SqlConnection::exec(q, row);
+            c.run(sql, row);
     });
 }
 
@@ -238,14 +237,13 @@ int loadChemicalCodes(SqlConnection& c)
     int added = 0;
     c.inTransaction([&] {
         // A code already there keeps its description.
-        QSqlQuery q = c.prepare(
+        const QString insert =
             QStringLiteral("insert into SIPROQUIM (CODIGO, DESCRICAO) select cast(? as varchar(20)), cast(? "
                            "as varchar(120)) "
-                           "from RDB$DATABASE where not exists (select 1 from SIPROQUIM where CODIGO = ?)"));
+                           "from RDB$DATABASE where not exists (select 1 from SIPROQUIM where CODIGO = ?)");
         for (const auto& code : codes) {
             const QString codigo = QString::fromLatin1(code.first);
-            SqlConnection::exec(q, {codigo, QString::fromUtf8(code.second), codigo});
-            added += q.numRowsAffected();
+            added += c.execute(insert, {codigo, QString::fromUtf8(code.second), codigo});
         }
     });
     return added;

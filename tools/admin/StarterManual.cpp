@@ -118,10 +118,9 @@ void load(SqlConnection& c)
          "mantidos pelo administrador do sistema."},
     };
     c.inTransaction([&] {
-        QSqlQuery q =
-            c.prepare(QStringLiteral("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values (?, ?, ?)"));
         for (const Page& p : pages)
-            SqlConnection::exec(q, {QString::fromUtf8(p.subject), p.page, QString::fromUtf8(p.text)});
+            c.run(QStringLiteral("insert into TUTORIAL (ASSUNTO, PAGINA, TEXTO) values (?, ?, ?)"),
+                  {QString::fromUtf8(p.subject), p.page, QString::fromUtf8(p.text)});
     });
 }
 

@@ -3,8 +3,6 @@
 #include "SearchText.h"
 #include "data/SqlConnection.h"
 
-#include <QSqlQuery>
-
 #include <algorithm>
 
 namespace ChemicalCodes {
@@ -37,13 +35,9 @@ bool typedCode(const QString& typed)
 QList<Code> load(SqlConnection& connection)
 {
     QList<Code> codes;
-    connection.inTransaction([&] {
-        QSqlQuery q = connection.prepare(
-            QStringLiteral("select CODIGO, DESCRICAO from SIPROQUIM order by DESCRICAO, CODIGO"));
-        SqlConnection::exec(q);
-        while (q.next())
-            codes.append({q.value(0).toString(), q.value(1).toString()});
-    });
+    for (const QVariantList& row : connection.rows(
+             QStringLiteral("select CODIGO, DESCRICAO from SIPROQUIM order by DESCRICAO, CODIGO")))
+        codes.append({row.at(0).toString(), row.at(1).toString()});
     // The server orders by character code, which puts "Ácido" after "Xileno".
     std::stable_sort(codes.begin(), codes.end(), [](const Code& a, const Code& b) {
         return SearchText::fold(a.description) < SearchText::fold(b.description);

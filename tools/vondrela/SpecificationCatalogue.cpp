@@ -4,33 +4,24 @@
 #include "data/SqlConnection.h"
 #include "platform/AppError.h"
 
-#include <QSqlQuery>
-
 #include <algorithm>
 
 std::optional<QString> SpecificationCatalogue::materialName(const QString& material)
 {
     std::optional<QString> name;
-    m_connection.inTransaction([&] {
-        QSqlQuery q =
-            m_connection.prepare(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"));
-        SqlConnection::exec(q, {material});
-        if (q.next())
-            name = q.value(0).toString();
-    });
+    const auto rows =
+        m_connection.rows(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {material});
+    if (!rows.empty())
+        name = rows.front().at(0).toString();
     return name;
 }
 
 QList<SpecificationCatalogue::Entry> SpecificationCatalogue::entries()
 {
     QList<Entry> list;
-    m_connection.inTransaction([&] {
-        QSqlQuery q = m_connection.prepare(QStringLiteral(
-            "select CODIGOESPEC, ENSAIO, ESPECIFICACAO from ESPECIFICACOES order by ENSAIO, CODIGOESPEC"));
-        SqlConnection::exec(q);
-        while (q.next())
-            list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
-    });
+    for (const QVariantList& row : m_connection.rows(QStringLiteral(
+             "select CODIGOESPEC, ENSAIO, ESPECIFICACAO from ESPECIFICACOES order by ENSAIO, CODIGOESPEC")))
+        list.append({row.at(0).toInt(), row.at(1).toString(), row.at(2).toString()});
     // By name as a reader expects it: "pH" among the P's, "Éster" among the E's.
     std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         return SearchText::fold(a.test) < SearchText::fold(b.test);
@@ -41,13 +32,9 @@ QList<SpecificationCatalogue::Entry> SpecificationCatalogue::entries()
 QSet<int> SpecificationCatalogue::attachedTo(const QString& material)
 {
     QSet<int> codes;
-    m_connection.inTransaction([&] {
-        QSqlQuery q =
-            m_connection.prepare(QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ?"));
-        SqlConnection::exec(q, {material});
-        while (q.next())
-            codes.insert(q.value(0).toInt());
-    });
+    for (const QVariantList& row : m_connection.rows(
+             QStringLiteral("select CODIGOESPEC from ENSAIOS where CODIGOCOMP = ?"), {material}))
+        codes.insert(row.at(0).toInt());
     return codes;
 }
 
@@ -56,14 +43,12 @@ int SpecificationCatalogue::attach(const QString& material, const QList<int>& co
     int added = 0;
     m_connection.inTransaction([&] {
         // A pair the material already has, or one chosen twice, is not added again.
-        QSqlQuery q = m_connection.prepare(QStringLiteral(
+        const QString insert = QStringLiteral(
             "insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) select cast(? as varchar(10)), cast(? as integer) "
             "from RDB$DATABASE where not exists (select 1 from ENSAIOS where CODIGOCOMP = ? and CODIGOESPEC "
-            "= ?)"));
-        for (int code : codes) {
-            SqlConnection::exec(q, {material, code, material, code});
-            added += q.numRowsAffected();
-        }
+            "= ?)");
+        for (int code : codes)
+            added += m_connection.execute(insert, {material, code, material, code});
     });
     return added;
 }
@@ -81,22 +66,21 @@ int SpecificationCatalogue::create(const QString& test, const QString& specifica
             QStringLiteral("A especificação tem no máximo %1 caracteres.").arg(SpecificationLength));
     int code = 0;
     m_connection.inTransaction([&] {
-        QSqlQuery same = m_connection.prepare(
-            QStringLiteral("select first 1 CODIGOESPEC from ESPECIFICACOES where ENSAIO = ? and "
-                           "coalesce(ESPECIFICACAO, '') = ? order by CODIGOESPEC"));
-        SqlConnection::exec(same, {t, s});
-        if (same.next()) {
-            code = same.value(0).toInt();
+        const QVariant same = m_connection.scalar(
+            QStringLiteral("select first 1 CODIGOESPEC from ESPECIFICACOES where ENSAIO = ? "
+                           "and coalesce(ESPECIFICACAO, '') = ? order by CODIGOESPEC"),
+            {t, s});
+        if (!same.isNull()) {
+            code = same.toInt();
             return;
         }
-        QSqlQuery next = m_connection.prepare(
-            QStringLiteral("select coalesce(max(CODIGOESPEC), 0) + 1 from ESPECIFICACOES"));
-        SqlConnection::exec(next);
-        next.next();
-        code = next.value(0).toInt();
-        QSqlQuery insert = m_connection.prepare(QStringLiteral(
-            "insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"));
-        SqlConnection::exec(insert, {code, t, s.isEmpty() ? QVariant() : QVariant(s)});
+        code = m_connection
+                   .scalar(QStringLiteral("select coalesce(max(CODIGOESPEC), 0) + 1 from ESPECIFICACOES"))
+                   .toInt();
+        m_connection.run(
+            QStringLiteral(
+                "insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
+            {code, t, s.isEmpty() ? QVariant() : QVariant(s)});
     });
     return code;
 }

@@ -362,6 +362,17 @@ QByteArray FbResultSet::toBytes(int index) const
     return rawBytes(c);
 }
 
+QByteArrayView FbResultSet::varcharView(int index) const
+{
+    const FbColumn& c = column(index);
+    if (c.sqlType != SQL_VARYING)
+        throw notConvertible(c, "texto variável");
+    if (isNull(index))
+        return QByteArrayView();
+    const unsigned char* p = at(c);
+    return QByteArrayView(reinterpret_cast<const char*>(p + 2), get<quint16>(p));
+}
+
 QDate FbResultSet::toDate(int index) const
 {
     const FbColumn& c = column(index);

@@ -52,6 +52,10 @@ public:
     Decimal toDecimal(int column) const;
     QString toString(int column) const;
     QByteArray toBytes(int column) const;
+    // The bytes of a VARCHAR value as the row holds them (UTF-8 texts),
+    // without a copy: valid until the next row. Empty for null; other types
+    // throw.
+    QByteArrayView varcharView(int column) const;
     QDate toDate(int column) const;
     QTime toTime(int column) const;
     QDateTime toDateTime(int column) const;

@@ -344,6 +344,12 @@ bool FbStatement::changesRows() const
            m_type == isc_info_sql_stmt_delete;
 }
 
+bool FbStatement::changesMetadata() const
+{
+    requirePrepared();
+    return m_type == isc_info_sql_stmt_ddl;
+}
+
 FbStatement::Input FbStatement::pack(FbTransaction& transaction, const QVariantList& params)
 {
     const std::vector<FbColumn>& described = m_input->columns();

@@ -53,6 +53,9 @@ public:
     // An INSERT, UPDATE or DELETE (one with RETURNING is described by the
     // server as a procedure call, and is not counted here).
     bool changesRows() const;
+    // A statement that creates, alters or drops something of the database's
+    // structure.
+    bool changesMetadata() const;
 
     // Runs the statement; its result, if any, is not read.
     void execute(FbTransaction& transaction, const QVariantList& params = {});
