@@ -1,3 +1,4 @@
+#include "ControlWindow.h"
 #include "DataSetChain.h"
 #include "RecordingMessageBoxes.h"
 #include "TestDatabase.h"
@@ -29,11 +30,6 @@ const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SIN
 const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE from ITENSASS "
                                       "where CODIGOCOMP = 'CTL' order by SUBSTANCIA");
 
-QString field(ClientDataSet* ds, const char* name)
-{
-    return ds->fieldByName(QString::fromLatin1(name)).asString();
-}
-
 } // namespace
 
 class TestDBControls : public QObject {
@@ -44,7 +40,7 @@ class TestDBControls : public QObject {
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<DataSetChain> chain;
     std::unique_ptr<DataSetChain> list;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ControlWindow> window;
     QLineEdit* other = nullptr; // an unbound control, to take the focus
 
     ClientDataSet* ds() { return chain->data.get(); }
@@ -58,14 +54,9 @@ class TestDBControls : public QObject {
     // A shown window holding the given control and an unbound editor.
     template <class Control> Control* show(Control* control)
     {
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        control->setParent(window.get());
-        other = new QLineEdit(window.get());
-        layout->addWidget(control);
-        layout->addWidget(other);
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        window = std::make_unique<ControlWindow>(control);
+        other = window->other();
+        if (!window->showActive())
             qFatal("the test window did not become active");
         return control;
     }
@@ -74,9 +65,7 @@ private slots:
     void init()
     {
         db = std::make_unique<TestDatabase>();
-        con = std::make_unique<SqlConnection>(QStringLiteral("sqlcon1"));
-        con->setDatabase(db->connectionString());
-        con->open();
+        con = db->connect();
         boxes = std::make_unique<RecordingMessageBoxes>();
         ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }

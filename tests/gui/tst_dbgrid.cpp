@@ -1,4 +1,6 @@
+#include "ControlWindow.h"
 #include "DataSetChain.h"
+#include "Keyboard.h"
 #include "RecordingMessageBoxes.h"
 #include "TestDatabase.h"
 #include "data/ClientDataSet.h"
@@ -6,12 +8,10 @@
 #include "dbcontrols/DBGrid.h"
 #include "platform/AppError.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -23,29 +23,6 @@ const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SIN
 const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, APLICARSOBRE "
                                       "from ITENSASS where CODIGOCOMP = 'GRADE' order by SUBSTANCIA");
 
-// Keys go where a user's keys go: to the widget that has the focus, the
-// cell editor once it is open.
-void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(k), modifiers);
-}
-
-void type(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, c.toLatin1());
-    }
-}
-
-QString field(ClientDataSet* ds, const char* name)
-{
-    return ds->fieldByName(QString::fromLatin1(name)).asString();
-}
-
 } // namespace
 
 class TestDBGrid : public QObject {
@@ -55,7 +32,7 @@ class TestDBGrid : public QObject {
     std::unique_ptr<SqlConnection> con;
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<DataSetChain> chain;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ControlWindow> window;
     DBGrid* grid = nullptr;
     QLineEdit* other = nullptr; // another control of the window, to take the focus
 
@@ -66,17 +43,13 @@ class TestDBGrid : public QObject {
     void openGrid(const QString& sql = kSynonyms, const QStringList& keys = {"APELIDO"})
     {
         chain = std::make_unique<DataSetChain>(con.get(), sql, keys);
-        window = std::make_unique<QWidget>();
+        grid = new DBGrid;
+        window = std::make_unique<ControlWindow>(grid);
         window->resize(640, 480);
-        auto* layout = new QVBoxLayout(window.get());
-        grid = new DBGrid(window.get());
-        other = new QLineEdit(window.get());
-        layout->addWidget(grid);
-        layout->addWidget(other);
+        other = window->other();
         grid->setDataSource(chain->source.get());
         chain->data->open();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(window->showActive());
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());
     }
@@ -108,9 +81,7 @@ private slots:
     void init()
     {
         db = std::make_unique<TestDatabase>();
-        con = std::make_unique<SqlConnection>(QStringLiteral("sqlcon1"));
-        con->setDatabase(db->connectionString());
-        con->open();
+        con = db->connect();
         boxes = std::make_unique<RecordingMessageBoxes>();
         ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
