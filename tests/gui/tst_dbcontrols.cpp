@@ -1,7 +1,4 @@
-#include "ControlWindow.h"
-#include "DataSetChain.h"
-#include "RecordingMessageBoxes.h"
-#include "TestDatabase.h"
+#include "BoundControlFixture.h"
 #include "data/ClientDataSet.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/DBComboBox.h"
@@ -32,18 +29,10 @@ const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE
 
 } // namespace
 
-class TestDBControls : public QObject {
+class TestDBControls : public QObject, private BoundControlFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<SqlConnection> con;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<DataSetChain> chain;
     std::unique_ptr<DataSetChain> list;
-    std::unique_ptr<ControlWindow> window;
-    QLineEdit* other = nullptr; // an unbound control, to take the focus
-
-    ClientDataSet* ds() { return chain->data.get(); }
 
     void openChain(const QString& sql, const QStringList& keys)
     {
@@ -54,31 +43,21 @@ class TestDBControls : public QObject {
     // A shown window holding the given control and an unbound editor.
     template <class Control> Control* show(Control* control)
     {
-        window = std::make_unique<ControlWindow>(control);
-        other = window->other();
+        holdInWindow(control);
         if (!window->showActive())
             qFatal("the test window did not become active");
         return control;
     }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        con = db->connect();
-        boxes = std::make_unique<RecordingMessageBoxes>();
-        ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void init() { setUp(); }
 
     void cleanup()
     {
         QVERIFY(boxes->answersUsed());
         window.reset();
         list.reset();
-        chain.reset();
-        boxes.reset();
-        con.reset();
-        db.reset();
+        tearDown();
     }
 
     void controlsOutliveWhatTheyAreBoundTo_data()

@@ -1,8 +1,5 @@
-#include "ControlWindow.h"
-#include "DataSetChain.h"
+#include "BoundControlFixture.h"
 #include "Keyboard.h"
-#include "RecordingMessageBoxes.h"
-#include "TestDatabase.h"
 #include "data/ClientDataSet.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/DBGrid.h"
@@ -25,18 +22,10 @@ const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE
 
 } // namespace
 
-class TestDBGrid : public QObject {
+class TestDBGrid : public QObject, private BoundControlFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<SqlConnection> con;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<DataSetChain> chain;
-    std::unique_ptr<ControlWindow> window;
     DBGrid* grid = nullptr;
-    QLineEdit* other = nullptr; // another control of the window, to take the focus
-
-    ClientDataSet* ds() { return chain->data.get(); }
 
     // The grid on the synonyms (or the given command), in a shown window,
     // with the focus.
@@ -44,9 +33,8 @@ class TestDBGrid : public QObject {
     {
         chain = std::make_unique<DataSetChain>(con.get(), sql, keys);
         grid = new DBGrid;
-        window = std::make_unique<ControlWindow>(grid);
+        holdInWindow(grid);
         window->resize(640, 480);
-        other = window->other();
         grid->setDataSource(chain->source.get());
         chain->data->open();
         QVERIFY(window->showActive());
@@ -78,13 +66,7 @@ class TestDBGrid : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        con = db->connect();
-        boxes = std::make_unique<RecordingMessageBoxes>();
-        ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void init() { setUp(); }
 
     void cleanup()
     {
@@ -97,10 +79,7 @@ private slots:
         }
         window.reset();
         grid = nullptr;
-        chain.reset();
-        boxes.reset();
-        con.reset();
-        db.reset();
+        tearDown();
     }
 
     void showsTheRowsWithTheirDisplayText()
