@@ -2,12 +2,13 @@
 
 #include "data/DataModules.h"
 #include "platform/MessageBoxes.h"
+#include "screenkit/PanelParts.h"
+#include "sideregisters/TitleBar.h"
 #include "startup/AccessRights.h"
 #include "startup/Session.h"
 #include "startup/UChKProt.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -39,21 +40,15 @@ LoginPanel::LoginPanel(Session& session, LoginHost& host, QWidget* parent)
     setLineWidth(2);
     setAutoFillBackground(true);
 
-    auto* title = new QLabel(QStringLiteral("Identificação do Usuário"), this);
-    title->setObjectName(QStringLiteral("Panel48"));
-    title->setGeometry(2, 2, 327, 26);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    new TitleBar(QStringLiteral("Panel48"), QStringLiteral("Identificação do Usuário"), QRect(2, 2, 327, 26),
+                 this);
 
-    auto* nome = new QLabel(QStringLiteral("Nome"), this);
-    nome->setGeometry(16, 40, 50, 24);
+    PanelParts::label(this, QString(), QStringLiteral("Nome"), QRect(16, 40, 50, 24));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("EditNome"));
     m_name->setGeometry(70, 40, 245, 24);
     m_name->setMaxLength(60);
-    auto* senha = new QLabel(QStringLiteral("Senha"), this);
-    senha->setGeometry(16, 70, 50, 24);
+    PanelParts::label(this, QString(), QStringLiteral("Senha"), QRect(16, 70, 50, 24));
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("EditSenhaU"));
     m_password->setGeometry(70, 70, 120, 24);
@@ -61,16 +56,11 @@ LoginPanel::LoginPanel(Session& session, LoginHost& host, QWidget* parent)
     auto* style = new HashEchoStyle;
     style->setParent(m_password);
     m_password->setStyle(style);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BotOkSenha"));
-    ok->setGeometry(200, 98, 56, 26);
-    m_cancel = new QPushButton(QStringLiteral("Cancela"), this);
-    m_cancel->setObjectName(QStringLiteral("BotCancSenha"));
-    m_cancel->setGeometry(260, 98, 62, 26);
+    auto* ok = PanelParts::button(this, QStringLiteral("BotOkSenha"), QStringLiteral("OK"),
+                                  QRect(200, 98, 56, 26), PanelParts::OnEnter::Press);
+    m_cancel = PanelParts::button(this, QStringLiteral("BotCancSenha"), QStringLiteral("Cancela"),
+                                  QRect(260, 98, 62, 26), PanelParts::OnEnter::Press);
     m_cancel->setStyleSheet(QStringLiteral("color: red;"));
-    // A focused button is pressed with Enter too, as everywhere on this system.
-    for (QPushButton* b : {ok, m_cancel})
-        b->setAutoDefault(true);
     setTabOrder(m_name, m_password);
     setTabOrder(m_password, ok);
     setTabOrder(ok, m_cancel);

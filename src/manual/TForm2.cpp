@@ -6,6 +6,7 @@
 #include "dbcontrols/DBMemo.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemFolder.h"
+#include "screenkit/PanelParts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -135,9 +136,7 @@ TForm2::TForm2(TDM& dm, const QString& assunto, QWidget* parent)
     Aviso->setPalette(ap);
     m_avisoText = new QLabel(avisoLines().join(QLatin1Char('\n')), Aviso);
     m_avisoText->setObjectName(QStringLiteral("AvisoTexto"));
-    QFont bold = m_avisoText->font();
-    bold.setBold(true);
-    m_avisoText->setFont(bold);
+    PanelParts::setBold(m_avisoText);
     auto* avisoLayout = new QVBoxLayout(Aviso);
     avisoLayout->setContentsMargins(12, 8, 12, 8);
     avisoLayout->addWidget(m_avisoText);

@@ -4,21 +4,18 @@
 #include "data/MaterialRules.h"
 #include "dbcontrols/DBGrid.h"
 #include "dbcontrols/RowTint.h"
+#include "screenkit/PanelParts.h"
 #include "sideregisters/SidePanelHost.h"
+#include "sideregisters/TitleBar.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 MaterialTablePanel::MaterialTablePanel(SidePanelHost& host, QWidget* parent)
     : SidePanel(host, QStringLiteral("pnlTabelaComp"), QRect(5, 68, 769, 483), parent)
 {
     const int w = bounds().width(), h = bounds().height();
-    auto* title = new QLabel(QStringLiteral("Tabela de Componentes."), this);
-    title->setObjectName(QStringLiteral("Panel2"));
-    title->setGeometry(2, 2, w - 4, 26);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    new TitleBar(QStringLiteral("Panel2"), QStringLiteral("Tabela de Componentes."), QRect(2, 2, w - 4, 26),
+                 this);
 
     m_grid = new DBGrid(this);
     m_grid->setObjectName(QStringLiteral("GradeComponentes"));
@@ -32,10 +29,9 @@ MaterialTablePanel::MaterialTablePanel(SidePanelHost& host, QWidget* parent)
     m_grid->setDataSource(host.dm().DS_Componentes);
     RowTint::apply(*m_grid);
 
-    m_close = new QPushButton(QStringLiteral("&Fechar Tabela de Componentes"), this);
-    m_close->setObjectName(QStringLiteral("BitBtn13"));
-    m_close->setGeometry(w - 288, h - 46, 276, 36);
-    m_close->setAutoDefault(false);
+    m_close =
+        PanelParts::button(this, QStringLiteral("BitBtn13"), QStringLiteral("&Fechar Tabela de Componentes"),
+                           QRect(w - 288, h - 46, 276, 36), PanelParts::OnEnter::PassOn);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     setCancelButton(m_close);
 }

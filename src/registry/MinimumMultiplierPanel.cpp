@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Numbers.h"
+#include "screenkit/PanelParts.h"
 #include "sideregisters/SidePanelHost.h"
 
 #include <QKeyEvent>
@@ -19,23 +20,16 @@ MinimumMultiplierPanel::MinimumMultiplierPanel(SidePanelHost& host, PriceRecalcu
     : SidePanel(host, QStringLiteral("Panel10"), QRect(168, 176, 561, 153), parent),
       m_recalculation(recalculation)
 {
-    auto* text = new QLabel(QStringLiteral("Multiplicador mínimo a ser utilizado "), this);
-    text->setGeometry(20, 30, 280, 26);
-    QFont f = text->font();
-    f.setBold(true);
-    text->setFont(f);
+    PanelParts::setBold(PanelParts::label(
+        this, QString(), QStringLiteral("Multiplicador mínimo a ser utilizado "), QRect(20, 30, 280, 26)));
     m_minimum = new QLineEdit(this);
     m_minimum->setObjectName(QStringLiteral("Edit2"));
     m_minimum->setGeometry(300, 30, 120, 26);
     m_minimum->installEventFilter(this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn17"));
-    cancel->setGeometry(300, 90, 110, 32);
-    m_apply = new QPushButton(QStringLiteral("Aplicar"), this);
-    m_apply->setObjectName(QStringLiteral("BitBtn9"));
-    m_apply->setGeometry(420, 90, 110, 32);
-    for (QPushButton* b : {cancel, m_apply})
-        b->setAutoDefault(false);
+    auto* cancel = PanelParts::button(this, QStringLiteral("BitBtn17"), QStringLiteral("Cancelar"),
+                                      QRect(300, 90, 110, 32), PanelParts::OnEnter::PassOn);
+    m_apply = PanelParts::button(this, QStringLiteral("BitBtn9"), QStringLiteral("Aplicar"),
+                                 QRect(420, 90, 110, 32), PanelParts::OnEnter::PassOn);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_apply, &QPushButton::clicked, this, [this] { Guarded([this] { aplicaMinimo(); }); });
     setLocksButtons(false); // a menu opens it, not a side button

@@ -3,6 +3,7 @@
 #include "PriceRecalculation.h"
 #include "dbcontrols/Gauge.h"
 #include "platform/MessageBoxes.h"
+#include "screenkit/PanelParts.h"
 #include "sideregisters/SidePanelHost.h"
 
 #include <QApplication>
@@ -11,11 +12,9 @@
 PriceRecalculationPanel::PriceRecalculationPanel(SidePanelHost& host, QWidget* parent)
     : SidePanel(host, QStringLiteral("Panel5"), QRect(168, 176, 561, 153), parent)
 {
-    auto* text = new QLabel(QStringLiteral("Recalculando todos os valores unitários de venda"), this);
-    text->setGeometry(20, 30, 520, 24);
-    QFont f = text->font();
-    f.setBold(true);
-    text->setFont(f);
+    PanelParts::setBold(PanelParts::label(this, QString(),
+                                          QStringLiteral("Recalculando todos os valores unitários de venda"),
+                                          QRect(20, 30, 520, 24)));
     m_gauge = new Gauge(this);
     m_gauge->setObjectName(QStringLiteral("Gauge2"));
     m_gauge->setGeometry(20, 70, 520, 30);

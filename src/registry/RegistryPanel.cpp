@@ -12,6 +12,7 @@
 #include "platform/WindowsColour.h"
 #include "screenkit/FormBehaviour.h"
 #include "screenkit/HelpHost.h"
+#include "screenkit/PanelParts.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -59,20 +60,10 @@ const Button kButtons[] = {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                         bool tabStop)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
+    auto* b =
+        PanelParts::button(parent, QString::fromLatin1(name), caption, geometry, PanelParts::OnEnter::PassOn);
     b->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    b->setAutoDefault(false);
     return b;
-}
-
-void setBold(QWidget* w, qreal scale = 1)
-{
-    QFont f = w->font();
-    f.setPointSizeF(f.pointSizeF() * scale);
-    f.setBold(true);
-    w->setFont(f);
 }
 
 } // namespace
@@ -93,7 +84,7 @@ RegistryPanel::RegistryPanel(HelpHost& help, QWidget* parent)
         f->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     auto* title = label(QStringLiteral("Matérias Primas Alopáticas"), QRect(330, 14, 460, 30), "LabelTitulo");
-    setBold(title, 1.35);
+    PanelParts::setBold(title, 1.35);
     title->setStyleSheet(QStringLiteral("color: #1f3a68;"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -185,7 +176,7 @@ void RegistryPanel::createFields()
 
     // How some fields look and behave beyond the table.
     auto* description = field<DBEdit>(QStringLiteral("DBEdit1"));
-    setBold(description);
+    PanelParts::setBold(description);
     auto* descriptionLabel = findChild<QLabel*>(QStringLiteral("Label2"));
     descriptionLabel->setToolTip(QStringLiteral("Consultar Descrição Padrao e Código DCB"));
     descriptionLabel->installEventFilter(this);
@@ -199,11 +190,11 @@ void RegistryPanel::createFields()
                                     "Classe 4, Classe 1, Classe 3"));
     field(QStringLiteral("DBComboBox2"))->setToolTip(QStringLiteral("Usar parâmetros de formação de preço"));
     auto* price = field<DBEdit>(QStringLiteral("DBEdit8"));
-    setBold(price, 1.4);
+    PanelParts::setBold(price, 1.4);
     price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price->setStyleSheet(QStringLiteral("color: #0b4f1c;"));
     price->setFocusPolicy(Qt::ClickFocus);
-    setBold(findChild<QLabel*>(QStringLiteral("Label9")));
+    PanelParts::setBold(findChild<QLabel*>(QStringLiteral("Label9")));
     connect(field<DBComboBox>(QStringLiteral("DBCBUnid")), &DBComboBox::clicked, this,
             [this] { m_help.setAssuntoAjuda(QStringLiteral("UNIDADE")); });
 
@@ -254,10 +245,7 @@ void RegistryPanel::createButtons()
 
 QLabel* RegistryPanel::label(const QString& text, const QRect& geometry, const char* name)
 {
-    auto* l = new QLabel(text, this);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
+    QLabel* l = PanelParts::label(this, QString::fromLatin1(name), text, geometry);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }

@@ -8,6 +8,7 @@
 #include "dbcontrols/Gauge.h"
 #include "platform/MessageBoxes.h"
 #include "screenkit/InputBlock.h"
+#include "screenkit/PanelParts.h"
 #include "sideregisters/SidePanelHost.h"
 
 #include <QAbstractButton>
@@ -23,27 +24,21 @@ RenamingPanel::RenamingPanel(SidePanelHost& host, DBEdit& description, QAbstract
     : SidePanel(host, QStringLiteral("PainelAlteraDescricao"), QRect(85, 105, 642, OpenHeight), parent),
       m_description(description), m_closedButton(closedButton), m_openButton(openButton)
 {
-    auto* label = new QLabel(QStringLiteral("Digite a nova descrição"), this);
-    label->setObjectName(QStringLiteral("Label5"));
-    label->setGeometry(16, 14, 610, 22);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    QLabel* label = PanelParts::label(this, QStringLiteral("Label5"),
+                                      QStringLiteral("Digite a nova descrição"), QRect(16, 14, 610, 22));
+    PanelParts::setBold(label);
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
     m_edit->setGeometry(16, 42, 610, 30);
-    m_edit->setFont(bold);
+    m_edit->setFont(label->font());
     m_edit->installEventFilter(this);
 
-    m_confirm = new QPushButton(QStringLiteral("Confirmar alteração"), this);
-    m_confirm->setObjectName(QStringLiteral("BitBtn5"));
-    m_confirm->setGeometry(318, 104, 170, 36);
-    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cancel->setObjectName(QStringLiteral("BitBtn3"));
-    m_cancel->setGeometry(496, 104, 130, 36);
+    m_confirm = PanelParts::button(this, QStringLiteral("BitBtn5"), QStringLiteral("Confirmar alteração"),
+                                   QRect(318, 104, 170, 36), PanelParts::OnEnter::PassOn);
+    m_cancel = PanelParts::button(this, QStringLiteral("BitBtn3"), QStringLiteral("Cancelar"),
+                                  QRect(496, 104, 130, 36), PanelParts::OnEnter::PassOn);
     for (QPushButton* b : {m_confirm, m_cancel}) {
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::StrongFocus);
         b->installEventFilter(this);
     }
@@ -51,9 +46,8 @@ RenamingPanel::RenamingPanel(SidePanelHost& host, DBEdit& description, QAbstract
     setTabOrder(m_confirm, m_cancel);
 
     // Below the panel's opening height: uncovered while the renaming runs.
-    m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("Label21"));
-    m_progress->setGeometry(16, OpenHeight + 6, 610, 22);
+    m_progress =
+        PanelParts::label(this, QStringLiteral("Label21"), QString(), QRect(16, OpenHeight + 6, 610, 22));
     m_gauge = new Gauge(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     m_gauge->setGeometry(16, OpenHeight + 32, 610, 24);

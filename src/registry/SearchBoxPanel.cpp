@@ -5,17 +5,24 @@
 #include "data/DataModules.h"
 #include "platform/MessageBoxes.h"
 #include "screenkit/FormBehaviour.h"
+#include "screenkit/PanelParts.h"
 #include "sideregisters/SidePanelHost.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-const QString kListHint = QStringLiteral("Tecle  ENTER  para confirmar ou   ESC   para cancelar");
-const QString kListSubject = QStringLiteral("OPÇÕES MAIS PRÓXIMAS");
+// What the two result lists share: the hint under the grid, the grid's help
+// subject and F1 for the manual.
+MaterialChooser::Layout resultList()
+{
+    MaterialChooser::Layout l;
+    l.labelText = QStringLiteral("Tecle  ENTER  para confirmar ou   ESC   para cancelar");
+    l.gridSubject = QStringLiteral("OPÇÕES MAIS PRÓXIMAS");
+    l.f1 = true;
+    return l;
+}
 
 } // namespace
 
@@ -24,9 +31,9 @@ SearchBoxPanel::SearchBoxPanel(SidePanelHost& host, MaterialChooser& materials, 
     : SidePanel(host, QStringLiteral("Panel9"), QRect(61, 97, 641, 98), parent), m_materials(materials),
       m_synonyms(synonyms)
 {
-    auto* hint = new QLabel(QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"), this);
-    hint->setObjectName(QStringLiteral("Label41"));
-    hint->setGeometry(16, 12, 600, 24);
+    PanelParts::label(this, QStringLiteral("Label41"),
+                      QStringLiteral("Digite o nome do componente desejado e tecle <ENTER>"),
+                      QRect(16, 12, 600, 24));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("NomeComponente"));
     m_name->setGeometry(16, 44, 600, 28);
@@ -39,7 +46,7 @@ SearchBoxPanel::SearchBoxPanel(SidePanelHost& host, MaterialChooser& materials, 
 
 MaterialChooser::Layout SearchBoxPanel::materialList()
 {
-    MaterialChooser::Layout l;
+    MaterialChooser::Layout l = resultList();
     l.panel = QStringLiteral("PainelPesqComp");
     l.title = QStringLiteral("Panel35");
     l.grid = QStringLiteral("GradeCompNomes");
@@ -47,15 +54,12 @@ MaterialChooser::Layout SearchBoxPanel::materialList()
     l.enter = QStringLiteral("AceitaComp");
     l.esc = QStringLiteral("AbandonaPesqComp");
     l.bounds = QRect(13, 72, 548, 464);
-    l.labelText = kListHint;
-    l.gridSubject = kListSubject;
-    l.f1 = true;
     return l;
 }
 
 MaterialChooser::Layout SearchBoxPanel::synonymList()
 {
-    MaterialChooser::Layout l;
+    MaterialChooser::Layout l = resultList();
     l.panel = QStringLiteral("PainelPesqSino");
     l.title = QStringLiteral("Panel11");
     l.titleText = QStringLiteral("Sinônimos mais próximos");
@@ -64,10 +68,7 @@ MaterialChooser::Layout SearchBoxPanel::synonymList()
     l.enter = QStringLiteral("BitBtn10");
     l.esc = QStringLiteral("BitBtn11");
     l.bounds = QRect(107, 80, 366, 321);
-    l.labelText = kListHint;
     l.columns = {{QStringLiteral("APELIDO"), QStringLiteral("Sinônimo"), 300}};
-    l.gridSubject = kListSubject;
-    l.f1 = true;
     l.list = MaterialChooser::Layout::List::Synonyms;
     l.keepsRows = true;
     return l;
@@ -102,11 +103,7 @@ void SearchBoxPanel::opened()
 {
     // BotPesqcompClick: while the box is open "&Fechar" does not answer
     // Esc; the box takes the key itself.
-    if (!m_holdsEsc) {
-        m_holdsEsc = true;
-        m_escBefore = host().cancelButton();
-        host().setCancelButton(nullptr);
-    }
+    holdEsc();
     host().BloqueiaBotoes();
     m_name->setEnabled(true);
     if (m_name->isVisible() && m_name->isEnabled())
@@ -116,15 +113,6 @@ void SearchBoxPanel::opened()
 void SearchBoxPanel::closing()
 {
     giveBackEsc();
-}
-
-void SearchBoxPanel::giveBackEsc()
-{
-    if (!m_holdsEsc)
-        return;
-    m_holdsEsc = false;
-    if (!host().cancelButton())
-        host().setCancelButton(m_escBefore);
 }
 
 bool SearchBoxPanel::eventFilter(QObject* watched, QEvent* event)

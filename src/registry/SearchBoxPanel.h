@@ -3,9 +3,6 @@
 #include "sideregisters/MaterialChooser.h"
 #include "sideregisters/SidePanel.h"
 
-#include <QPointer>
-
-class QAbstractButton;
 class QLineEdit;
 
 // Panel9: the search box, where the beginning of a material's name is typed
@@ -57,11 +54,8 @@ private:
     // The search is over: the buttons come back and the focus goes to "Pesquisar".
     void finish();
     void focusSearchButton();
-    void giveBackEsc();
 
     QLineEdit* m_name;
     MaterialChooser& m_materials;
     MaterialChooser& m_synonyms;
-    bool m_holdsEsc = false;
-    QPointer<QAbstractButton> m_escBefore;
 };

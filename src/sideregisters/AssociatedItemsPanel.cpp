@@ -1,6 +1,5 @@
 #include "AssociatedItemsPanel.h"
 
-#include "MaterialLookup.h"
 #include "NameListRules.h"
 #include "SidePanelHost.h"
 #include "data/DataModules.h"
@@ -9,7 +8,6 @@
 #include "dbcontrols/RowTint.h"
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
-#include "registry/NormalizaNome.h"
 #include "screenkit/FormBehaviour.h"
 
 #include <QKeyEvent>
@@ -117,10 +115,7 @@ AssociatedItemsPanel::Outcome AssociatedItemsPanel::ValidaItemAssociado()
         removeRow();
         return Outcome::Removed;
     }
-    TDM& dm = host().dm();
-    const QString name = NameListRules::fitted(NormalizaNome(typed));
-    const QString description = MaterialLookup::throughSynonym(dm, name, NormalizaNome(typed));
-    const std::optional<MaterialLookup::Material> found = MaterialLookup::described(dm, description);
+    const auto [description, found] = resolve(typed);
     if (!found) {
         MostraOpcoesItens(description);
         return Outcome::Choosing;

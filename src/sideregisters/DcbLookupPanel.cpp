@@ -6,10 +6,10 @@
 #include "data/MaterialRules.h"
 #include "dbcontrols/DBGrid.h"
 #include "platform/MessageBoxes.h"
+#include "screenkit/PanelParts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,8 +18,7 @@ DcbLookupPanel::DcbLookupPanel(SidePanelHost& host, QWidget* parent)
 {
     new TitleBar(QStringLiteral("Panel1"), QStringLiteral("Descrição Padrão e Código DCB"), this);
 
-    auto* caption = new QLabel(QStringLiteral("Descrição"), this);
-    caption->setGeometry(10, 36, 70, 24);
+    PanelParts::label(this, QString(), QStringLiteral("Descrição"), QRect(10, 36, 70, 24));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("EditDescr"));
     m_search->setGeometry(80, 36, 420, 24);
@@ -45,14 +44,10 @@ DcbLookupPanel::DcbLookupPanel(SidePanelHost& host, QWidget* parent)
     m_grid->horizontalHeader()->setFont(titles);
     m_grid->keyPressHook = [this](QKeyEvent* key) { return recomeca(key); };
 
-    m_use = new QPushButton(QStringLiteral("Usar Código &DCB"), this);
-    m_use->setObjectName(QStringLiteral("BitBtn4"));
-    m_use->setGeometry(472, 428, 150, 34);
-    m_back = new QPushButton(QStringLiteral("&Voltar"), this);
-    m_back->setObjectName(QStringLiteral("BitBtn1"));
-    m_back->setGeometry(630, 428, 122, 34);
-    for (QPushButton* b : {m_use, m_back})
-        b->setAutoDefault(true); // Enter on the focused button presses it
+    m_use = PanelParts::button(this, QStringLiteral("BitBtn4"), QStringLiteral("Usar Código &DCB"),
+                               QRect(472, 428, 150, 34), PanelParts::OnEnter::Press);
+    m_back = PanelParts::button(this, QStringLiteral("BitBtn1"), QStringLiteral("&Voltar"),
+                                QRect(630, 428, 122, 34), PanelParts::OnEnter::Press);
     // The code can be taken only once the user has been in the list.
     connect(m_grid, &DBGrid::focusEntered, m_use, [this] { m_use->setEnabled(true); });
     connect(m_use, &QPushButton::clicked, this, [this] { Guarded([this] { usaCodigo(); }); });

@@ -6,6 +6,7 @@
 #include "data/MaterialRules.h"
 #include "dbcontrols/DBComboBox.h"
 #include "screenkit/FormBehaviour.h"
+#include "screenkit/PanelParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,10 +65,9 @@ ExcipientPanel::ExcipientPanel(SidePanelHost& host, QWidget* parent)
         m_boxes[i] = box;
     }
 
-    m_close = new QPushButton(QStringLiteral("&Fechar"), this);
-    m_close->setObjectName(QStringLiteral("BotSaiExcipiente"));
-    m_close->setGeometry(10, 212, 353, 30);
-    m_close->setAutoDefault(true); // Enter on the focused button closes
+    // Enter on the focused button closes
+    m_close = PanelParts::button(this, QStringLiteral("BotSaiExcipiente"), QStringLiteral("&Fechar"),
+                                 QRect(10, 212, 353, 30), PanelParts::OnEnter::Press);
     QWidget::setTabOrder(previous, m_close);
     connect(m_close, &QPushButton::clicked, this, [this] {
         close();

@@ -1,6 +1,5 @@
 #include "IncompatibilitiesPanel.h"
 
-#include "MaterialLookup.h"
 #include "NameListRules.h"
 #include "SidePanelHost.h"
 #include "data/DataModules.h"
@@ -8,7 +7,6 @@
 #include "dbcontrols/DBGrid.h"
 #include "dbcontrols/RowTint.h"
 #include "platform/MessageBoxes.h"
-#include "registry/NormalizaNome.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -76,10 +74,7 @@ void IncompatibilitiesPanel::GradeIncompatKeyPress()
         removeRow();
         return;
     }
-    TDM& dm = host().dm();
-    const QString name = NameListRules::fitted(NormalizaNome(typed));
-    const QString description = MaterialLookup::throughSynonym(dm, name, NormalizaNome(typed));
-    const std::optional<MaterialLookup::Material> found = MaterialLookup::described(dm, description);
+    const auto [description, found] = resolve(typed);
     if (!found) {
         MostraOpcoesIncompat(description);
         return;

@@ -1,26 +1,22 @@
 #include "MaterialChooser.h"
 
 #include "SidePanelHost.h"
+#include "TitleBar.h"
 #include "data/DataModules.h"
 #include "dbcontrols/DBGrid.h"
 #include "platform/MessageBoxes.h"
 #include "screenkit/FormBehaviour.h"
+#include "screenkit/PanelParts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 MaterialChooser::MaterialChooser(SidePanelHost& host, const Layout& layout, QWidget* parent)
     : SidePanel(host, layout.panel, layout.bounds, parent), m_list(layout.list), m_keepsRows(layout.keepsRows)
 {
     const int w = layout.bounds.width(), h = layout.bounds.height();
-    auto* title = new QLabel(layout.titleText, this);
-    title->setObjectName(layout.title);
-    title->setGeometry(2, 2, w - 4, 26);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    new TitleBar(layout.title, layout.titleText, QRect(2, 2, w - 4, 26), this);
 
     m_grid = new DBGrid(this);
     m_grid->setObjectName(layout.grid);
@@ -32,19 +28,13 @@ MaterialChooser::MaterialChooser(SidePanelHost& host, const Layout& layout, QWid
     m_grid->setDataSource(m_list == Layout::List::Synonyms ? host.dm().DS_SinoNome : host.dm().DS_CompNome);
     m_grid->installEventFilter(this);
 
-    auto* hint = new QLabel(layout.labelText, this);
-    hint->setObjectName(layout.label);
-    hint->setGeometry(8, h - 74, w - 16, 24);
-    m_enter = new QPushButton(QStringLiteral("Enter"), this);
-    m_enter->setObjectName(layout.enter);
-    m_enter->setGeometry(w - 228, h - 44, 104, 32);
-    m_esc = new QPushButton(QStringLiteral("Esc"), this);
-    m_esc->setObjectName(layout.esc);
-    m_esc->setGeometry(w - 116, h - 44, 104, 32);
-    for (QPushButton* b : {m_enter, m_esc}) {
-        b->setAutoDefault(false);
+    PanelParts::label(this, layout.label, layout.labelText, QRect(8, h - 74, w - 16, 24));
+    m_enter = PanelParts::button(this, layout.enter, QStringLiteral("Enter"), QRect(w - 228, h - 44, 104, 32),
+                                 PanelParts::OnEnter::PassOn);
+    m_esc = PanelParts::button(this, layout.esc, QStringLiteral("Esc"), QRect(w - 116, h - 44, 104, 32),
+                               PanelParts::OnEnter::PassOn);
+    for (QPushButton* b : {m_enter, m_esc})
         b->setFocusPolicy(Qt::TabFocus);
-    }
     connect(m_enter, &QPushButton::clicked, this, [this] { Guarded([this] { accept(); }); });
     connect(m_esc, &QPushButton::clicked, this, [this] { Guarded([this] { abandon(); }); });
 

@@ -8,10 +8,10 @@
 #include "dbcontrols/DBText.h"
 #include "platform/MessageBoxes.h"
 #include "screenkit/FormBehaviour.h"
+#include "screenkit/PanelParts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 MilliequivalentPanel::MilliequivalentPanel(SidePanelHost& host, QWidget* parent)
@@ -19,9 +19,7 @@ MilliequivalentPanel::MilliequivalentPanel(SidePanelHost& host, QWidget* parent)
 {
     new TitleBar(QStringLiteral("Panel3"), QStringLiteral("mili-Equivalente"), this);
 
-    auto* equals = new QLabel(QStringLiteral("1 mEq = "), this);
-    equals->setObjectName(QStringLiteral("Label14"));
-    equals->setGeometry(12, 40, 56, 24);
+    PanelParts::label(this, QStringLiteral("Label14"), QStringLiteral("1 mEq = "), QRect(12, 40, 56, 24));
     m_value = new DBEdit(this);
     m_value->setObjectName(QStringLiteral("DBEdit11"));
     m_value->setGeometry(68, 40, 104, 24);
@@ -36,10 +34,9 @@ MilliequivalentPanel::MilliequivalentPanel(SidePanelHost& host, QWidget* parent)
     unit->setDataSource(host.dm().DS_Componentes);
     unit->setDataField(QStringLiteral("UNID"));
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("BitBtn2"));
-    m_ok->setGeometry(70, 76, 90, 30);
-    m_ok->setAutoDefault(true); // Enter on the focused button closes
+    // Enter on the focused button closes
+    m_ok = PanelParts::button(this, QStringLiteral("BitBtn2"), QStringLiteral("OK"), QRect(70, 76, 90, 30),
+                              PanelParts::OnEnter::Press);
     QWidget::setTabOrder(m_value, m_ok);
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
 
@@ -51,7 +48,7 @@ MilliequivalentPanel::MilliequivalentPanel(SidePanelHost& host, QWidget* parent)
         if (isInside && !wasInside)
             holdEsc();
         else if (wasInside && !isInside)
-            releaseEsc();
+            giveBackEsc();
     });
 }
 
@@ -63,27 +60,8 @@ void MilliequivalentPanel::opened()
 
 void MilliequivalentPanel::closing()
 {
-    releaseEsc();
+    giveBackEsc();
     host().LiberaBotoes();
-}
-
-void MilliequivalentPanel::holdEsc()
-{
-    if (m_holdsEsc)
-        return;
-    m_holdsEsc = true;
-    m_escButton = host().cancelButton();
-    host().setCancelButton(nullptr);
-}
-
-void MilliequivalentPanel::releaseEsc()
-{
-    if (!m_holdsEsc)
-        return;
-    m_holdsEsc = false;
-    if (!host().cancelButton())
-        host().setCancelButton(m_escButton);
-    m_escButton = nullptr;
 }
 
 bool MilliequivalentPanel::eventFilter(QObject* watched, QEvent* event)

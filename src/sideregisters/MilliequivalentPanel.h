@@ -2,10 +2,7 @@
 
 #include "SidePanel.h"
 
-#include <QPointer>
-
 class DBEdit;
-class QAbstractButton;
 class QPushButton;
 
 // PainelMiliEquivalente: "1 mEq = " the quantity of the material, in its
@@ -26,11 +23,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void holdEsc();
-    void releaseEsc();
-
     DBEdit* m_value;
     QPushButton* m_ok;
-    bool m_holdsEsc = false;
-    QPointer<QAbstractButton> m_escButton; // the window's, while the panel holds it
 };

@@ -1,9 +1,11 @@
 #include "NameListPanel.h"
 
+#include "NameListRules.h"
 #include "SidePanelHost.h"
 #include "TitleBar.h"
 #include "data/DataModules.h"
 #include "dbcontrols/DBGrid.h"
+#include "registry/NormalizaNome.h"
 
 #include <QPushButton>
 
@@ -29,14 +31,6 @@ void NameListPanel::opened()
         m_grid->setFocus(Qt::OtherFocusReason);
 }
 
-QString NameListPanel::material(const char* column) const
-{
-    ClientDataSet* c = host().dm().Componentes;
-    if (!c->active() || (c->isEmpty() && !c->isEditing()))
-        return QString();
-    return c->fieldByName(QString::fromLatin1(column)).asString();
-}
-
 QString NameListPanel::row(const char* column) const
 {
     if (!m_list->active() || (m_list->isEmpty() && !m_list->isEditing()))
@@ -58,6 +52,16 @@ void NameListPanel::removeRow()
     m_list->cancel(); // a pending change of a stored row goes with the row
     if (!m_list->isEmpty())
         m_list->remove();
+}
+
+NameListPanel::Resolved NameListPanel::resolve(const QString& typed) const
+{
+    TDM& dm = host().dm();
+    const QString name = NameListRules::fitted(NormalizaNome(typed));
+    Resolved r;
+    r.description = MaterialLookup::throughSynonym(dm, name, NormalizaNome(typed));
+    r.found = MaterialLookup::described(dm, r.description);
+    return r;
 }
 
 void NameListPanel::focusGrid(const char* column)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "MaterialLookup.h"
 #include "SidePanel.h"
+
+#include <optional>
 
 class ClientDataSet;
 class DBGrid;
@@ -31,8 +34,6 @@ protected:
     QPushButton* button() const { return m_button; }
     ClientDataSet* list() const { return m_list; }
 
-    // A column of the current material (Componentes).
-    QString material(const char* column) const;
     // A column of the list's current row.
     QString row(const char* column) const;
     // Sets a column of the list's current row.
@@ -41,6 +42,15 @@ protected:
     // Removes the list's current row: a new one is discarded, a stored one
     // deleted from the database.
     void removeRow();
+
+    // What a name typed into the list stands for: the description it
+    // resolves to in canonical form (a synonym's material's description),
+    // and the material so described, when there is one.
+    struct Resolved {
+        QString description;
+        std::optional<MaterialLookup::Material> found;
+    };
+    Resolved resolve(const QString& typed) const;
 
     // The grid gets the focus, on the given column.
     void focusGrid(const char* column);

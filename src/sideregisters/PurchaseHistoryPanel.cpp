@@ -1,9 +1,11 @@
 #include "PurchaseHistoryPanel.h"
 
 #include "SidePanelHost.h"
+#include "TitleBar.h"
 #include "data/DataModules.h"
 #include "dbcontrols/DBGrid.h"
 #include "platform/MessageBoxes.h"
+#include "screenkit/PanelParts.h"
 #include "startup/AccessRights.h"
 
 #include <QLabel>
@@ -61,12 +63,8 @@ PurchaseHistoryPanel::PurchaseHistoryPanel(SidePanelHost& host, const QList<QPus
     : SidePanel(host, QStringLiteral("pnl_UltimaCompra"), QRect(252, 105, 525, 375), parent),
       m_disabled(disabledWhileShown)
 {
-    auto* title = new QLabel(QStringLiteral("Ultimas Compras"), this);
-    title->setObjectName(QStringLiteral("PanelTituloUltCompra"));
-    title->setGeometry(2, 3, 522, 26);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    new TitleBar(QStringLiteral("PanelTituloUltCompra"), QStringLiteral("Ultimas Compras"),
+                 QRect(2, 3, 522, 26), this);
 
     m_grid = new DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridUltimaCompra"));
@@ -88,22 +86,16 @@ PurchaseHistoryPanel::PurchaseHistoryPanel(SidePanelHost& host, const QList<QPus
             option.backgroundBrush = kTint;
     };
 
-    m_supplier = new QLabel(this);
-    m_supplier->setObjectName(QStringLiteral("lblFornecUltimaCompra"));
-    m_supplier->setGeometry(2, 336, 73, 16);
-    m_telephone = new QLabel(this);
-    m_telephone->setObjectName(QStringLiteral("lblTelUltimaCompra"));
-    m_telephone->setGeometry(2, 357, 47, 16);
-    for (QLabel* l : {m_supplier, m_telephone}) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
+    m_supplier =
+        PanelParts::label(this, QStringLiteral("lblFornecUltimaCompra"), QString(), QRect(2, 336, 73, 16));
+    m_telephone =
+        PanelParts::label(this, QStringLiteral("lblTelUltimaCompra"), QString(), QRect(2, 357, 47, 16));
+    for (QLabel* l : {m_supplier, m_telephone})
+        PanelParts::setBold(l);
 
-    m_hide = new QPushButton(QStringLiteral("Ocultar - Ultimas Compras"), this);
-    m_hide->setObjectName(QStringLiteral("BitBtnOcultarUltCompra"));
-    m_hide->setGeometry(354, 341, 167, 30);
-    m_hide->setAutoDefault(false);
+    m_hide = PanelParts::button(this, QStringLiteral("BitBtnOcultarUltCompra"),
+                                QStringLiteral("Ocultar - Ultimas Compras"), QRect(354, 341, 167, 30),
+                                PanelParts::OnEnter::PassOn);
     m_hide->setFocusPolicy(Qt::TabFocus);
     connect(m_hide, &QPushButton::clicked, this, &QWidget::close);
 

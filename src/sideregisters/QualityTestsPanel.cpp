@@ -1,15 +1,16 @@
 #include "QualityTestsPanel.h"
 
 #include "SidePanelHost.h"
+#include "TitleBar.h"
 #include "data/DataModules.h"
 #include "dbcontrols/DBGrid.h"
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DBText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowsColour.h"
+#include "screenkit/PanelParts.h"
 #include "screenkit/SiblingProgram.h"
 
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -17,14 +18,6 @@
 namespace {
 
 constexpr qint32 kCream = 0xF0FBFF;
-
-QString currentCode(TDM& dm)
-{
-    ClientDataSet* c = dm.Componentes;
-    return c->active() && (!c->isEmpty() || c->isEditing())
-               ? c->fieldByName(QStringLiteral("CODIGO")).asString()
-               : QString();
-}
 
 } // namespace
 
@@ -39,12 +32,8 @@ QualityTestsPanel::QualityTestsPanel(SidePanelHost& host, QTimer* timer1, QTimer
 {
     setColour(kCream);
 
-    auto* title = new QLabel(QStringLiteral("Especificações para Controle de Qualidade"), this);
-    title->setObjectName(QStringLiteral("Panel4"));
-    title->setGeometry(2, 2, 741, 28);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white; font-weight: bold;"));
+    new TitleBar(QStringLiteral("Panel4"), QStringLiteral("Especificações para Controle de Qualidade"),
+                 QRect(2, 2, 741, 28), this);
 
     auto* navigator = new DBNavigator(this);
     navigator->setObjectName(QStringLiteral("DBNavigator2"));
@@ -56,10 +45,7 @@ QualityTestsPanel::QualityTestsPanel(SidePanelHost& host, QTimer* timer1, QTimer
     auto* name = new DBText(this);
     name->setObjectName(QStringLiteral("DBText4"));
     name->setGeometry(48, 38, 600, 26);
-    QFont bold = name->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    name->setFont(bold);
+    PanelParts::setBold(name, 1.15);
     name->setDataField(QStringLiteral("COMPONENTE"));
     name->setDataSource(host.dm().DS_Componentes);
 
@@ -81,16 +67,12 @@ QualityTestsPanel::QualityTestsPanel(SidePanelHost& host, QTimer* timer1, QTimer
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
-    m_add = new QPushButton(QStringLiteral("Adicionar"), this);
-    m_add->setObjectName(QStringLiteral("BitBtn8"));
-    m_add->setGeometry(537, 406, 96, 32);
-    m_back = new QPushButton(QStringLiteral("Voltar"), this);
-    m_back->setObjectName(QStringLiteral("BitBtn7"));
-    m_back->setGeometry(641, 406, 96, 32);
-    for (QPushButton* b : {m_add, m_back}) {
-        b->setAutoDefault(false);
+    m_add = PanelParts::button(this, QStringLiteral("BitBtn8"), QStringLiteral("Adicionar"),
+                               QRect(537, 406, 96, 32), PanelParts::OnEnter::PassOn);
+    m_back = PanelParts::button(this, QStringLiteral("BitBtn7"), QStringLiteral("Voltar"),
+                                QRect(641, 406, 96, 32), PanelParts::OnEnter::PassOn);
+    for (QPushButton* b : {m_add, m_back})
         b->setFocusPolicy(Qt::TabFocus);
-    }
     m_add->setToolTip(QStringLiteral("Incluir especificações pelo programa de especificações"));
     connect(m_add, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn8Click(); }); });
     connect(m_back, &QPushButton::clicked, this, &QWidget::close);
@@ -109,7 +91,7 @@ void QualityTestsPanel::opened()
     ClientDataSet* tests = host().dm().Ensaios;
     try {
         tests->close();
-        tests->setCommandText(Statement, {currentCode(host().dm())});
+        tests->setCommandText(Statement, {material("CODIGO")});
         tests->open();
     } catch (...) {
         close();
@@ -133,7 +115,7 @@ void QualityTestsPanel::BitBtn8Click()
 {
     setColour(WindowsColour::ButtonFace);
     m_timer3->start();
-    const QString code = currentCode(host().dm());
+    const QString code = material("CODIGO");
     SiblingProgram::start(m_programFolder, QString::fromLatin1(ToolName),
                           code.isEmpty() ? QStringList() : QStringList{code});
 }

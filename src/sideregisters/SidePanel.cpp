@@ -1,6 +1,7 @@
 #include "SidePanel.h"
 
 #include "SidePanelHost.h"
+#include "data/DataModules.h"
 #include "screenkit/FormBehaviour.h"
 
 #include <QAbstractButton>
@@ -61,4 +62,31 @@ void SidePanel::setCancelButton(QAbstractButton* button)
 void SidePanel::setHelpSubject(const QString& subject)
 {
     m_form->nameSubject(this, subject, FormBehaviour::MouseOver);
+}
+
+void SidePanel::holdEsc()
+{
+    if (m_holdsEsc)
+        return;
+    m_holdsEsc = true;
+    m_escBefore = m_host.cancelButton();
+    m_host.setCancelButton(nullptr);
+}
+
+void SidePanel::giveBackEsc()
+{
+    if (!m_holdsEsc)
+        return;
+    m_holdsEsc = false;
+    if (!m_host.cancelButton())
+        m_host.setCancelButton(m_escBefore);
+    m_escBefore = nullptr;
+}
+
+QString SidePanel::material(const char* column) const
+{
+    ClientDataSet* c = m_host.dm().Componentes;
+    if (!c->active() || (c->isEmpty() && !c->isEditing()))
+        return QString();
+    return c->fieldByName(QString::fromLatin1(column)).asString();
 }

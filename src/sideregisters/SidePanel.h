@@ -49,6 +49,16 @@ protected:
     void setCancelButton(QAbstractButton* button);
     // The subject the mouse over the panel's background names.
     void setHelpSubject(const QString& subject);
+    // Esc presses no button of the window until giveBackEsc(): a control of
+    // the panel takes the key itself. Giving it back restores the window's
+    // button, unless another one was set meanwhile. Either one twice in a
+    // row does nothing more.
+    void holdEsc();
+    void giveBackEsc();
+
+    // A column of the current material (Componentes); empty when there is
+    // no current material.
+    QString material(const char* column) const;
 
     // After the panel is shown; open() on an open panel calls it again.
     virtual void opened() {}
@@ -66,4 +76,6 @@ private:
     bool m_holdsCancel = false;
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QAbstractButton> m_previousCancel;
+    bool m_holdsEsc = false;
+    QPointer<QAbstractButton> m_escBefore; // the window's Esc button, while the panel holds Esc
 };

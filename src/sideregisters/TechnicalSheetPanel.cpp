@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/MessageBoxes.h"
 #include "screenkit/FormBehaviour.h"
+#include "screenkit/PanelParts.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -26,10 +27,9 @@ TechnicalSheetPanel::TechnicalSheetPanel(SidePanelHost& host, QWidget* parent)
     form().nameSubject(m_sheet, QStringLiteral("FICHA TÉCNICA"), FormBehaviour::RightClick,
                        FormBehaviour::Menu::Platform);
 
-    m_save = new QPushButton(QStringLiteral("Salvar"), this);
-    m_save->setObjectName(QStringLiteral("BotFecharFT"));
-    m_save->setGeometry(633, 343, 120, 34);
-    m_save->setAutoDefault(true); // Enter on the focused button saves
+    // Enter on the focused button saves
+    m_save = PanelParts::button(this, QStringLiteral("BotFecharFT"), QStringLiteral("Salvar"),
+                                QRect(633, 343, 120, 34), PanelParts::OnEnter::Press);
     connect(m_save, &QPushButton::clicked, this, [this] { Guarded([this] { salva(); }); });
     setCancelButton(m_save);
 }

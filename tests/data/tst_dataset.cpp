@@ -84,9 +84,7 @@ private slots:
     void init()
     {
         db = std::make_unique<TestDatabase>();
-        con = std::make_unique<SqlConnection>(QStringLiteral("sqlcon1"));
-        con->setDatabase(db->connectionString());
-        con->open();
+        con = db->connect();
         ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     void cleanup()

@@ -74,6 +74,17 @@ struct ProgramFixture {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
 
+    // The code of the current material.
+    QString currentCode() const { return dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString(); }
+    // Makes the material of that name current and returns its code; empty
+    // when the list holds no material of that name.
+    QString select(const QString& name) const
+    {
+        if (!dm->Componentes->locate(QStringLiteral("COMPONENTE"), name))
+            return QString();
+        return currentCode();
+    }
+
     // Shows the window and waits for the login panel of the activation.
     bool start()
     {

@@ -1,6 +1,4 @@
-#include "DataSetChain.h"
-#include "RecordingMessageBoxes.h"
-#include "TestDatabase.h"
+#include "BoundControlFixture.h"
 #include "data/ClientDataSet.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/DBComboBox.h"
@@ -29,25 +27,12 @@ const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SIN
 const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE from ITENSASS "
                                       "where CODIGOCOMP = 'CTL' order by SUBSTANCIA");
 
-QString field(ClientDataSet* ds, const char* name)
-{
-    return ds->fieldByName(QString::fromLatin1(name)).asString();
-}
-
 } // namespace
 
-class TestDBControls : public QObject {
+class TestDBControls : public QObject, private BoundControlFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<SqlConnection> con;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<DataSetChain> chain;
     std::unique_ptr<DataSetChain> list;
-    std::unique_ptr<QWidget> window;
-    QLineEdit* other = nullptr; // an unbound control, to take the focus
-
-    ClientDataSet* ds() { return chain->data.get(); }
 
     void openChain(const QString& sql, const QStringList& keys)
     {
@@ -58,38 +43,21 @@ class TestDBControls : public QObject {
     // A shown window holding the given control and an unbound editor.
     template <class Control> Control* show(Control* control)
     {
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        control->setParent(window.get());
-        other = new QLineEdit(window.get());
-        layout->addWidget(control);
-        layout->addWidget(other);
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        holdInWindow(control);
+        if (!window->showActive())
             qFatal("the test window did not become active");
         return control;
     }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        con = std::make_unique<SqlConnection>(QStringLiteral("sqlcon1"));
-        con->setDatabase(db->connectionString());
-        con->open();
-        boxes = std::make_unique<RecordingMessageBoxes>();
-        ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void init() { setUp(); }
 
     void cleanup()
     {
         QVERIFY(boxes->answersUsed());
         window.reset();
         list.reset();
-        chain.reset();
-        boxes.reset();
-        con.reset();
-        db.reset();
+        tearDown();
     }
 
     void controlsOutliveWhatTheyAreBoundTo_data()

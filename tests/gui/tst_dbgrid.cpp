@@ -1,17 +1,14 @@
-#include "DataSetChain.h"
-#include "RecordingMessageBoxes.h"
-#include "TestDatabase.h"
+#include "BoundControlFixture.h"
+#include "Keyboard.h"
 #include "data/ClientDataSet.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/DBGrid.h"
 #include "platform/AppError.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -23,60 +20,24 @@ const QString kSynonyms = QStringLiteral("select APELIDO, CODIGO, GRUPO from SIN
 const QString kItems = QStringLiteral("select SUBSTANCIA, CODIGOCOMP, QUANTIDADE, APLICARSOBRE "
                                       "from ITENSASS where CODIGOCOMP = 'GRADE' order by SUBSTANCIA");
 
-// Keys go where a user's keys go: to the widget that has the focus, the
-// cell editor once it is open.
-void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(k), modifiers);
-}
-
-void type(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, c.toLatin1());
-    }
-}
-
-QString field(ClientDataSet* ds, const char* name)
-{
-    return ds->fieldByName(QString::fromLatin1(name)).asString();
-}
-
 } // namespace
 
-class TestDBGrid : public QObject {
+class TestDBGrid : public QObject, private BoundControlFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<SqlConnection> con;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<DataSetChain> chain;
-    std::unique_ptr<QWidget> window;
     DBGrid* grid = nullptr;
-    QLineEdit* other = nullptr; // another control of the window, to take the focus
-
-    ClientDataSet* ds() { return chain->data.get(); }
 
     // The grid on the synonyms (or the given command), in a shown window,
     // with the focus.
     void openGrid(const QString& sql = kSynonyms, const QStringList& keys = {"APELIDO"})
     {
         chain = std::make_unique<DataSetChain>(con.get(), sql, keys);
-        window = std::make_unique<QWidget>();
+        grid = new DBGrid;
+        holdInWindow(grid);
         window->resize(640, 480);
-        auto* layout = new QVBoxLayout(window.get());
-        grid = new DBGrid(window.get());
-        other = new QLineEdit(window.get());
-        layout->addWidget(grid);
-        layout->addWidget(other);
         grid->setDataSource(chain->source.get());
         chain->data->open();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(window->showActive());
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());
     }
@@ -105,15 +66,7 @@ class TestDBGrid : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDatabase>();
-        con = std::make_unique<SqlConnection>(QStringLiteral("sqlcon1"));
-        con->setDatabase(db->connectionString());
-        con->open();
-        boxes = std::make_unique<RecordingMessageBoxes>();
-        ClientDataSet::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void init() { setUp(); }
 
     void cleanup()
     {
@@ -126,10 +79,7 @@ private slots:
         }
         window.reset();
         grid = nullptr;
-        chain.reset();
-        boxes.reset();
-        con.reset();
-        db.reset();
+        tearDown();
     }
 
     void showsTheRowsWithTheirDisplayText()

@@ -1,48 +1,12 @@
 #include "Accounts.h"
+#include "AcessoText.h"
 #include "ProgramFixture.h"
+#include "SideButtons.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBNavigator.h"
 #include "platform/OperatingSystem.h"
 
 #include <QtTest>
-
-namespace {
-
-// BloqueiaBotoes and LiberaBotoes lock and unlock exactly these.
-const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
-
-// The names of the side buttons in the given state, for one comparison that
-// names every button that differs.
-QStringList sideButtons(const ProgramFixture& p, bool enabled)
-{
-    QStringList names;
-    for (const char* name : kSideButtons)
-        if (p.control<QPushButton>(name)->isEnabled() == enabled)
-            names << QString::fromLatin1(name);
-    return names;
-}
-
-QStringList allSideButtons()
-{
-    QStringList names;
-    for (const char* name : kSideButtons)
-        names << QString::fromLatin1(name);
-    return names;
-}
-
-// An ACESSO text as the suite stores it: blanks, with the given characters
-// at positions 2 and 24.
-QString acesso(QChar position2, QChar position24)
-{
-    QString text(100, QLatin1Char(' '));
-    text[1] = position2;
-    text[23] = position24;
-    return text;
-}
-
-} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -65,7 +29,7 @@ private slots:
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));
         QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
-        QCOMPARE(sideButtons(p, false), allSideButtons());
+        QCOMPARE(SideButtons::inState(*p.form, false), SideButtons::all());
         QCOMPARE(p.form->windowTitle(), QStringLiteral("  Cadastro de Matérias Primas"));
         QVERIFY(p.dm->Componentes->active());
         QVERIFY(p.dm->TipoRec->active());
@@ -153,7 +117,7 @@ private slots:
         QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
-        QCOMPARE(sideButtons(p, true), allSideButtons());
+        QCOMPARE(SideButtons::inState(*p.form, true), SideButtons::all());
         QVERIFY(!p.control<QPushButton>("BotAvisos")->isVisible());
     }
 
@@ -299,10 +263,10 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         p.form->BloqueiaBotoes();
-        QCOMPARE(sideButtons(p, false), allSideButtons());
+        QCOMPARE(SideButtons::inState(*p.form, false), SideButtons::all());
         p.form->BloqueiaBotoes();
         p.form->LiberaBotoes();
-        QCOMPARE(sideButtons(p, true), allSideButtons());
+        QCOMPARE(SideButtons::inState(*p.form, true), SideButtons::all());
         // nothing else of the screen is touched
         QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(p.control<DBEdit>("DBEdit1")->isEnabled());
@@ -367,7 +331,7 @@ private slots:
         QVERIFY(p.form->isVisible());
         QVERIFY(p.login()->isVisible());
         QVERIFY(!p.registry()->isVisible());
-        QCOMPARE(sideButtons(p, false), allSideButtons());
+        QCOMPARE(SideButtons::inState(*p.form, false), SideButtons::all());
         QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(!p.control<DBEdit>("DBEdit1")->isEnabled());
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotCancSenha"));

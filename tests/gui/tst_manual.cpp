@@ -1,3 +1,4 @@
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 #include "StarterManual.h"
 #include "data/SqlConnection.h"
@@ -80,23 +81,10 @@ struct ManualFixture {
     int currentPage() { return p.dm->Tutorial->fieldByName(QStringLiteral("PAGINA")).asInteger(); }
 };
 
-// Types as the keyboard does, accented letters included.
-void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 void typeAtEnd(DBMemo* memo, const QString& text)
 {
     memo->moveCursor(QTextCursor::End);
-    type(memo, text);
+    typeInto(memo, text);
 }
 
 void chooseFromMenu(TForm2* f, QAction* action)
@@ -278,7 +266,7 @@ private slots:
         QCOMPARE(m.p.boxes.beeps(), 1);
 
         // every change above the limit sounds again
-        type(memo, QStringLiteral("fg"));
+        typeInto(memo, QStringLiteral("fg"));
         QCOMPARE(memo->toolTip(), QStringLiteral("1002"));
         QVERIFY(f->Aviso->isVisible());
         QCOMPARE(m.p.boxes.beeps(), 3);

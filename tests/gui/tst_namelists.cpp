@@ -1,4 +1,6 @@
+#include "Keyboard.h"
 #include "ProgramFixture.h"
+#include "SideButtons.h"
 #include "dbcontrols/DBGrid.h"
 #include "platform/AppError.h"
 
@@ -9,11 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The side-register buttons BloqueiaBotoes locks.
-const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
 
 // A material the demo catalogue gives no synonym and no incompatibility.
 const QString kMaterial = QStringLiteral("Acido salicilico");
@@ -46,27 +43,6 @@ void addFixtureRows(TestDatabase& db)
                    {QString::fromLatin1(apelido), QString::fromLatin1(codigo)});
 }
 
-// Keys go where a user's keys go: to the widget that has the focus.
-void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(k), modifiers);
-}
-
-// Types a text as keys, accented letters included.
-void type(const QString& text)
-{
-    for (const QChar ch : text) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        if (ch.unicode() < 128)
-            QTest::keyClick(target, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 QString cellText(DBGrid* grid)
 {
     QWidget* editor = grid->cellEditor();
@@ -82,27 +58,10 @@ QString cellText(DBGrid* grid)
 class TestNameLists : public QObject {
     Q_OBJECT
 
-    static int lockedButtons(ProgramFixture& p)
-    {
-        int locked = 0;
-        for (const char* name : kSideButtons)
-            locked += p.control<QPushButton>(name)->isEnabled() ? 0 : 1;
-        return locked;
-    }
-
     static bool start(ProgramFixture& p)
     {
         addFixtureRows(p.db);
         return p.loggedIn();
-    }
-
-    // Makes the material of that name current and returns its code.
-    static QString select(ProgramFixture& p, const QString& name)
-    {
-        ClientDataSet* c = p.dm->Componentes;
-        if (!c->locate(QStringLiteral("COMPONENTE"), name))
-            return QString();
-        return c->fieldByName(QStringLiteral("CODIGO")).asString();
     }
 
     static QString codeOf(TestDatabase& db, const QString& name)
@@ -145,7 +104,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString first = p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
+        const QString first = p.currentCode();
         DBGrid* grid = openSynonyms(p);
         QVERIFY(grid);
         auto* panel = p.control<QFrame>("PainelSinonimos");
@@ -159,7 +118,7 @@ private slots:
             QVERIFY2(texts.contains(QString::fromUtf8(line)), line);
         QCOMPARE(grid->columnCount(), 1);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("APELIDO"));
-        QCOMPARE(lockedButtons(p), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         // the material the register opens on has names already: no blank row
         const int stored =
             count(p.db, QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {first});
@@ -171,11 +130,11 @@ private slots:
         key(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(!panel->isVisible());
         QVERIFY(p.form->isVisible());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QVERIFY(!p.dm->Sinonimos->active());
 
         // reopened for a material without names: one blank row to type into
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         grid = openSynonyms(p);
         QVERIFY(grid);
         QCOMPARE(grid->model()->rowCount(), 1);
@@ -211,7 +170,7 @@ private slots:
         QFETCH(QString, message);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openSynonyms(p);
         QVERIFY(grid);
         type(typed);
@@ -237,20 +196,20 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         QVERIFY(openSynonyms(p));
         type(QStringLiteral("salicilato de hidrogenio"));
         key(Qt::Key_Return);
         QTest::mouseClick(p.control<QPushButton>("BotFechSinon"), Qt::LeftButton);
 
         p.dm->Componentes->first();
-        QVERIFY(p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString() != code);
+        QVERIFY(p.currentCode() != code);
         QTest::mouseClick(p.control<QPushButton>("BotPesqcomp"), Qt::LeftButton);
         auto* box = p.control<QLineEdit>("NomeComponente");
         QTRY_VERIFY(box->hasFocus());
         QTest::keyClicks(box, QStringLiteral("salicilato"));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString(), code);
+        QCOMPARE(p.currentCode(), code);
         QVERIFY(p.boxes.shown().isEmpty());
     }
 
@@ -265,7 +224,7 @@ private slots:
         QFETCH(bool, onBlankRow);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openSynonyms(p);
         QVERIFY(grid);
 
@@ -304,7 +263,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         QVERIFY(openSynonyms(p));
         for (const char* name : {"ACIDO CITRICO", "ACIDO TARTARICO", "Salicilato"}) {
             type(QString::fromLatin1(name));
@@ -328,7 +287,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openSynonyms(p);
         QVERIFY(grid);
         // the name of another material: the database keeps a synonym for one material only
@@ -366,7 +325,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
+        const QString code = p.currentCode();
         DBGrid* grid = openSynonyms(p);
         QVERIFY(grid);
         ClientDataSet* list = p.dm->Sinonimos;
@@ -452,7 +411,7 @@ private slots:
         QFETCH(QString, message);
         ProgramFixture p;
         QVERIFY(start(p));
-        select(p, kMaterial);
+        p.select(kMaterial);
         DBGrid* grid = open(p, button.toLatin1().constData(), gridName.toLatin1().constData());
         QVERIFY(grid);
         grid->setCurrentColumn(grid->columnOf(column));
@@ -508,7 +467,7 @@ private slots:
             stored = material;
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         const int before =
             count(p.db, QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code});
         DBGrid* grid = openItems(p);
@@ -565,7 +524,7 @@ private slots:
         QFETCH(QString, answer);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         const int before =
             count(p.db, QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code});
         DBGrid* grid = openItems(p);
@@ -633,7 +592,7 @@ private slots:
             QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('900007', "
                            "'agua purificada', 'MP', 'l')"));
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openItems(p);
         QVERIFY(grid);
         key(Qt::Key_Down);
@@ -662,7 +621,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        select(p, kMaterial);
+        p.select(kMaterial);
         QVERIFY(openItems(p));
         key(Qt::Key_Down);
         type(QStringLiteral("FANTASMA"));
@@ -686,7 +645,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openItems(p);
         QVERIFY(grid);
         const QString first = grid->model()->index(0, 0).data().toString();
@@ -730,7 +689,7 @@ private slots:
         QFETCH(int, leave);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         const int before =
             count(p.db, QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code});
         QVERIFY(before > 0);
@@ -755,7 +714,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        select(p, kMaterial);
+        p.select(kMaterial);
         auto* panel = p.control<QFrame>("PainelItens");
         DBGrid* grid = openItems(p);
         QVERIFY(grid);
@@ -780,7 +739,7 @@ private slots:
         key(Qt::Key_Escape);
         QVERIFY(!panel->isVisible());
         QVERIFY(p.form->isVisible());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
 
         // for the rest of the run
         QVERIFY(openItems(p));
@@ -819,7 +778,7 @@ private slots:
             {codeOf(p.db, QStringLiteral("Biotina"))});
         const int resolved =
             count(p.db, QStringLiteral("select count(*) from ITENSASS where UNIDADE is not null"));
-        select(p, kMaterial);
+        p.select(kMaterial);
         DBGrid* grid = openItems(p);
         QVERIFY(grid);
         // a name left unresolved, stored as typed by moving up
@@ -864,7 +823,7 @@ private slots:
         QFETCH(QString, message);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openIncompat(p);
         QVERIFY(grid);
         QCOMPARE(p.control<QFrame>("PainelIncompat")->geometry(), QRect(72, 136, 625, 361));
@@ -914,7 +873,7 @@ private slots:
         QFETCH(QString, message);
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = select(p, kMaterial);
+        const QString code = p.select(kMaterial);
         DBGrid* grid = openIncompat(p);
         QVERIFY(grid);
         type(typed);
@@ -952,7 +911,7 @@ private slots:
         type(QStringLiteral("Biotina"));
         QTest::mouseClick(p.control<QPushButton>("BotFechInc"), Qt::LeftButton);
         QVERIFY(!p.control<QFrame>("PainelIncompat")->isVisible());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         QCOMPARE(count(p.db, QStringLiteral("select count(*) from INCOMPAT where SUBSTANCIA = 'Biotina'")),
                  0);
@@ -971,7 +930,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(start(p));
-        const QString code = p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
+        const QString code = p.currentCode();
         DBGrid* grid = openIncompat(p);
         QVERIFY(grid);
         const int before = grid->model()->rowCount();

@@ -61,11 +61,6 @@ class TestQualityTests : public QObject {
         return list;
     }
 
-    static QString currentCode(ProgramFixture& p)
-    {
-        return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
-    }
-
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
 
     // Logged in on a material of its own with the tests given.
@@ -207,7 +202,7 @@ private slots:
         if (present) {
             // the specification tool gets the material's code, the code tool nothing
             const QStringList expected =
-                specifications ? QStringList({"1", currentCode(p)}) : QStringList({"0"});
+                specifications ? QStringList({"1", p.currentCode()}) : QStringList({"0"});
             QTRY_COMPARE(recorded(standIn), expected);
             QVERIFY(p.boxes.shown().isEmpty());
         } else {

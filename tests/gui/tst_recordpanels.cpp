@@ -1,4 +1,6 @@
+#include "Keyboard.h"
 #include "ProgramFixture.h"
+#include "SideButtons.h"
 #include "dbcontrols/DBGrid.h"
 #include "dbcontrols/DBMemo.h"
 #include "dbcontrols/DBText.h"
@@ -9,11 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The side-register buttons BloqueiaBotoes locks.
-const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
 
 const QString kRefusal = QStringLiteral("Registro recusado pelo servidor");
 
@@ -28,46 +25,10 @@ void refuseMaterialChanges(TestDatabase& db)
     db.execute(QStringLiteral("insert into RECUSA (ATIVA) values (1)"));
 }
 
-// Types a text as keys, accented letters included.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(widget, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-QString column(TestDatabase& db, const char* name, const QString& code)
-{
-    return db
-        .scalar(QStringLiteral("select %1 from COMPONEN where CODIGO = ?").arg(QString::fromLatin1(name)),
-                {code})
-        .toString();
-}
-
 } // namespace
 
 class TestRecordPanels : public QObject {
     Q_OBJECT
-
-    static int lockedButtons(ProgramFixture& p)
-    {
-        int locked = 0;
-        for (const char* name : kSideButtons)
-            locked += p.control<QPushButton>(name)->isEnabled() ? 0 : 1;
-        return locked;
-    }
-
-    // Makes the material of that name current and returns its code.
-    static QString select(ProgramFixture& p, const QString& name)
-    {
-        ClientDataSet* c = p.dm->Componentes;
-        if (!c->locate(QStringLiteral("COMPONENTE"), name))
-            return QString();
-        return c->fieldByName(QStringLiteral("CODIGO")).asString();
-    }
 
     static QStringList items(QComboBox* box)
     {
@@ -112,7 +73,7 @@ private slots:
                                  "específico, indique-o aqui:", "Caso contrário deixe os campos em branco.",
                                  "Até 50 mg", "de 51 a 100 mg", "de 101 a 1000 mg"})
             QVERIFY2(texts.contains(QString::fromUtf8(line)), line);
-        QCOMPARE(lockedButtons(p), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QTRY_VERIFY(boxes[0]->hasFocus());
         for (QComboBox* box : boxes)
             QCOMPARE(items(box), QStringList{QStringLiteral("Lidocaina")});
@@ -121,7 +82,7 @@ private slots:
         reclassify(p, QStringLiteral("Alantoina"));
         QTest::mouseClick(p.control<QPushButton>("BotSaiExcipiente"), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         for (QComboBox* box : boxes)
             QCOMPARE(items(box), QStringList{QStringLiteral("Lidocaina")});
@@ -149,7 +110,7 @@ private slots:
         QVERIFY(p.loggedIn());
         reclassify(p, QStringLiteral("Alantoina"));
         reclassify(p, QStringLiteral("Lidocaina"));
-        const QString code = select(p, QStringLiteral("Cafeina"));
+        const QString code = p.select(QStringLiteral("Cafeina"));
         QVERIFY(!code.isEmpty());
         auto* box1 = p.control<QComboBox>("DBExcipiente");
         auto* box2 = p.control<QComboBox>("DBExcipiente2");
@@ -180,13 +141,13 @@ private slots:
         QCOMPARE(c->fieldByName(QStringLiteral("EXCIPIENTE")).asString(), QStringLiteral("Alantoina"));
         QCOMPARE(c->fieldByName(QStringLiteral("EXCIPIENTE2")).asString(), QStringLiteral("Amido especial"));
         QCOMPARE(c->fieldByName(QStringLiteral("EXCIPIENTE3")).asString(), QStringLiteral("Lidocaina"));
-        QCOMPARE(column(p.db, "EXCIPIENTE", code), QString());
+        QCOMPARE(p.db.material("EXCIPIENTE", code), QString());
 
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Button(then));
         QCOMPARE(c->state(), ClientDataSet::State::Browse);
-        QCOMPARE(column(p.db, "EXCIPIENTE", code), stored ? QStringLiteral("Alantoina") : QString());
-        QCOMPARE(column(p.db, "EXCIPIENTE2", code), stored ? QStringLiteral("Amido especial") : QString());
-        QCOMPARE(column(p.db, "EXCIPIENTE3", code), stored ? QStringLiteral("Lidocaina") : QString());
+        QCOMPARE(p.db.material("EXCIPIENTE", code), stored ? QStringLiteral("Alantoina") : QString());
+        QCOMPARE(p.db.material("EXCIPIENTE2", code), stored ? QStringLiteral("Amido especial") : QString());
+        QCOMPARE(p.db.material("EXCIPIENTE3", code), stored ? QStringLiteral("Lidocaina") : QString());
         QVERIFY(p.boxes.shown().isEmpty());
     }
 
@@ -233,7 +194,7 @@ private slots:
         QFETCH(bool, byEsc);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString code = select(p, QStringLiteral("Ibuprofeno"));
+        const QString code = p.select(QStringLiteral("Ibuprofeno"));
         auto* panel = p.control<QFrame>("PainelFichaTecnica");
         auto* sheet = p.control<DBMemo>("DBFichaTec");
         auto* save = p.control<QPushButton>("BotFecharFT");
@@ -244,10 +205,10 @@ private slots:
         QCOMPARE(p.control<QLabel>("Panel58")->text(), QStringLiteral("Ficha Técnica"));
         QCOMPARE(save->text(), QStringLiteral("Salvar"));
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
-        QCOMPARE(lockedButtons(p), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QTRY_VERIFY(sheet->hasFocus());
 
-        typeText(sheet, QStringLiteral("Pó branco, solúvel em água."));
+        typeInto(sheet, QStringLiteral("Pó branco, solúvel em água."));
         QTest::keyClick(sheet, Qt::Key_Return);
         QTest::keyClicks(sheet, QStringLiteral("Conservar ao abrigo da luz."));
         // a right click in the text names the subject and shows the text's own menu
@@ -276,9 +237,9 @@ private slots:
         QVERIFY(!panel->isVisible());
         QVERIFY(p.form->isVisible());
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
-        QCOMPARE(column(p.db, "FICHATECNICA", code),
+        QCOMPARE(p.db.material("FICHATECNICA", code),
                  QStringLiteral("Pó branco, solúvel em água.\nConservar ao abrigo da luz."));
         QVERIFY(p.boxes.shown().isEmpty());
     }
@@ -288,13 +249,13 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         refuseMaterialChanges(p.db);
-        const QString code = select(p, QStringLiteral("Ibuprofeno"));
+        const QString code = p.select(QStringLiteral("Ibuprofeno"));
         auto* panel = p.control<QFrame>("PainelFichaTecnica");
         auto* sheet = p.control<DBMemo>("DBFichaTec");
         auto* save = p.control<QPushButton>("BotFecharFT");
         QTest::mouseClick(p.control<QPushButton>("BotFichaTec"), Qt::LeftButton);
         QTRY_VERIFY(sheet->hasFocus());
-        typeText(sheet, QStringLiteral("Higroscópico"));
+        typeInto(sheet, QStringLiteral("Higroscópico"));
 
         // refused: the reason is shown, the panel and the text stay
         QTest::mouseClick(save, Qt::LeftButton);
@@ -302,8 +263,8 @@ private slots:
         QVERIFY2(p.boxes.last().contains(kRefusal), qPrintable(p.boxes.last()));
         QVERIFY(panel->isVisible());
         QCOMPARE(sheet->toPlainText(), QStringLiteral("Higroscópico"));
-        QCOMPARE(column(p.db, "FICHATECNICA", code), QString());
-        QCOMPARE(lockedButtons(p), 11);
+        QCOMPARE(p.db.material("FICHATECNICA", code), QString());
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
 
         // still refused: saying it again does not pass it off as saved
         p.boxes.clear();
@@ -318,9 +279,9 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY2(p.boxes.shown().isEmpty(), qPrintable(p.boxes.texts().join(QLatin1Char('|'))));
         QVERIFY(!panel->isVisible());
-        QCOMPARE(column(p.db, "FICHATECNICA", code), QStringLiteral("Higroscópico"));
+        QCOMPARE(p.db.material("FICHATECNICA", code), QStringLiteral("Higroscópico"));
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
     }
 
     // ------------------------------------------------------------ milliequivalent
@@ -349,7 +310,7 @@ private slots:
         QFETCH(bool, editing);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString code = select(p, QStringLiteral("Bicarbonato de sodio"));
+        const QString code = p.select(QStringLiteral("Bicarbonato de sodio"));
         auto* panel = p.control<QFrame>("PainelMiliEquivalente");
         auto* value = p.control<DBEdit>("DBEdit11");
         auto* ok = p.control<QPushButton>("BitBtn2");
@@ -384,7 +345,7 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!panel->isVisible());
         QCOMPARE(p.form->cancelButton(), fechar);
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QCOMPARE(p.dm->Componentes->isEditing(), editing);
         QCOMPARE(p.db.scalar(QStringLiteral("select cast(MEQ as varchar(30)) from COMPONEN where CODIGO = ?"),
                              {code})
@@ -419,7 +380,7 @@ private slots:
         QFETCH(QString, nearest);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        QVERIFY(!select(p, material).isEmpty());
+        QVERIFY(!p.select(material).isEmpty());
         auto* label = p.control<QLabel>("Label2");
         QCOMPARE(label->toolTip(), QStringLiteral("Consultar Descrição Padrao e Código DCB"));
         auto* panel = p.control<QFrame>("PainelDCB");
@@ -435,7 +396,7 @@ private slots:
         QVERIFY(p.dm2->DCB->active());
         QCOMPARE(p.dm2->DCB->fieldByName(QStringLiteral("DESCRICAO")).asString(), nearest);
         QCOMPARE(grid->currentIndex().row(), p.dm2->DCB->recNo() - 1);
-        QCOMPARE(lockedButtons(p), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled()); // browse mode
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BitBtn1"));
         QCOMPARE(p.control<QPushButton>("BitBtn1")->text(), QStringLiteral("&Voltar"));
@@ -468,7 +429,7 @@ private slots:
         QVERIFY(!panel->isVisible());
         QVERIFY(!p.dm2->DCB->active());
         QVERIFY(p.form->isVisible());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QVERIFY(p.control<DBEdit>("DBEdit2")->isEnabled()); // edit mode, as the lookup leaves it
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
 
@@ -490,7 +451,7 @@ private slots:
         QFETCH(int, column);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        QVERIFY(!select(p, QStringLiteral("Cafeina")).isEmpty());
+        QVERIFY(!p.select(QStringLiteral("Cafeina")).isEmpty());
         auto* grid = p.control<DBGrid>("DBGrid1");
         auto* search = p.control<QLineEdit>("EditDescr");
         ClientDataSet* dcb = p.dm2->DCB;
@@ -533,7 +494,7 @@ private slots:
         QVERIFY(p.loggedIn());
         if (refused)
             refuseMaterialChanges(p.db);
-        const QString code = select(p, QStringLiteral("Ibuprofeno"));
+        const QString code = p.select(QStringLiteral("Ibuprofeno"));
         auto* grid = p.control<DBGrid>("DBGrid1");
         const QString reference =
             QStringLiteral("select GRUPO || '|' || UNIDADE || '|' || cast(DOSEMIN as varchar(30)) || '|' || "
@@ -560,7 +521,7 @@ private slots:
         QTest::mouseClick(p.control<QPushButton>("BitBtn4"), Qt::LeftButton);
         QVERIFY(!p.control<QFrame>("PainelDCB")->isVisible());
         QVERIFY(!p.dm2->DCB->active());
-        QCOMPARE(lockedButtons(p), 0);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 0);
         QVERIFY(p.control<DBEdit>("DBEdit2")->isEnabled()); // edit mode, as the lookup leaves it
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("DCB")).asString(), dcbCode);
         if (refused) {
@@ -571,10 +532,10 @@ private slots:
             QCOMPARE(p.boxes.last(),
                      QStringLiteral("Não foi possível salvar Código DCB no Cadastro de DM.Componentes."));
             QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
-            QCOMPARE(column(p.db, "DCB", code), QString());
+            QCOMPARE(p.db.material("DCB", code), QString());
         } else {
             QVERIFY2(p.boxes.shown().isEmpty(), qPrintable(p.boxes.texts().join(QLatin1Char('|'))));
-            QCOMPARE(column(p.db, "DCB", code), dcbCode);
+            QCOMPARE(p.db.material("DCB", code), dcbCode);
             QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         }
         QCOMPARE(p.db.scalar(reference).toString(), before);
@@ -590,14 +551,14 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         p.db.execute(QStringLiteral("delete from DCB"));
-        const QString code = select(p, QStringLiteral("Cafeina"));
+        const QString code = p.select(QStringLiteral("Cafeina"));
         openDcbLookup(p);
         QTest::keyClick(p.control<QLineEdit>("EditDescr"), Qt::Key_Return);
         QTRY_VERIFY(p.control<QPushButton>("BitBtn4")->isEnabled());
         QTest::mouseClick(p.control<QPushButton>("BitBtn4"), Qt::LeftButton);
         QVERIFY(!p.control<QFrame>("PainelDCB")->isVisible());
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("DCB")).asString(), QStringLiteral("01542"));
-        QCOMPARE(column(p.db, "DCB", code), QStringLiteral("01542"));
+        QCOMPARE(p.db.material("DCB", code), QStringLiteral("01542"));
         QVERIFY(p.boxes.shown().isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "Accounts.h"
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 #include "data/MaterialRules.h"
 #include "data/SqlConnection.h"
@@ -51,19 +52,9 @@ class TestRegistry : public QObject {
     {
         editor->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(editor->hasFocus());
-        if (auto* e = qobject_cast<QLineEdit*>(editor))
-            e->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        else
-            QTest::keyClicks(editor, text);
+        typeOver(editor, text);
         if (enter)
             QTest::keyClick(editor, Qt::Key_Return);
-    }
-
-    static QString code(ProgramFixture& p)
-    {
-        return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
     }
 
 private slots:
@@ -144,7 +135,7 @@ private slots:
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
         ClientDataSet* c = p.dm->Componentes;
         QCOMPARE(c->state(), ClientDataSet::State::Insert);
-        QCOMPARE(code(p), QStringLiteral("000124"));
+        QCOMPARE(p.currentCode(), QStringLiteral("000124"));
         QCOMPARE(p.control<DBEdit>("DBEdit50")->text(), QStringLiteral("000124"));
         QVERIFY(p.form->materialRules().NovoRegistro());
         const QStringList expected = {
@@ -181,7 +172,7 @@ private slots:
                 visited << now->objectName();
         });
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
-        const QString newCode = code(p);
+        const QString newCode = p.currentCode();
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         visited.clear();
         QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("ÓLEO DE CRAVO"));
@@ -245,7 +236,7 @@ private slots:
         QVERIFY(p.loggedIn());
         for (int i = 0; i < 5; ++i) {
             p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Next);
-            const QString c = code(p);
+            const QString c = p.currentCode();
             struct {
                 ClientDataSet* list;
                 const char* sql;
@@ -328,7 +319,7 @@ private slots:
             QCOMPARE(count(own[i], victim), ownRows.at(i));
         QCOMPARE(p.dm->Componentes->recordCount(), rows);
         QCOMPARE(p.dm->Componentes->recNo(), recNo);
-        QCOMPARE(code(p), victim);
+        QCOMPARE(p.currentCode(), victim);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
         QCOMPARE(p.dm->Sinonimos->recordCount(), ownRows.at(0));
         QCOMPARE(p.dm->ItensAss->recordCount(), ownRows.at(2));
@@ -352,9 +343,9 @@ private slots:
         QCOMPARE(p.dm->Componentes->recordCount(), rows - 1);
         QCOMPARE(p.dm->Componentes->recNo(), recNo);
         QCOMPARE(p.dm->Sinonimos->recordCount(),
-                 count("select count(*) from SINONIMO where CODIGO = ?", code(p)));
+                 count("select count(*) from SINONIMO where CODIGO = ?", p.currentCode()));
         QCOMPARE(p.dm->Incompat->recordCount(),
-                 count("select count(*) from INCOMPAT where CODIGO = ?", code(p)));
+                 count("select count(*) from INCOMPAT where CODIGO = ?", p.currentCode()));
     }
 
     void priceFollowsCostMultiplierAndDivisor_data()
@@ -394,7 +385,7 @@ private slots:
         QFETCH(QString, storedDivisor);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         type(p.control<DBEdit>("DBEdit2"), cost);
         type(p.control<DBEdit>("DBEdit5"), multiplier);
@@ -577,13 +568,13 @@ private slots:
         c->first();
         // a new material whose name sorts last, saved from the first place
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
-        const QString saved = code(p);
+        const QString saved = p.currentCode();
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("Zzz nova materia"));
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
         QCOMPARE(p.boxes.texts(), QStringList());
         QCOMPARE(c->state(), ClientDataSet::State::Browse);
-        QCOMPARE(code(p), saved);
+        QCOMPARE(p.currentCode(), saved);
         QCOMPARE(c->recNo(), c->recordCount());
         QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), QStringLiteral("Zzz nova materia"));
         for (ClientDataSet* list : {p.dm->Sinonimos, p.dm->ItensAss, p.dm->Incompat}) {
@@ -604,19 +595,21 @@ private slots:
         p.db.execute(QStringLiteral(
             "insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('AA0001', 'Aaa primeira', 'MP')"));
         c->refresh();
-        QCOMPARE(code(p), QStringLiteral("AA0001"));
+        QCOMPARE(p.currentCode(), QStringLiteral("AA0001"));
         QVERIFY(p.dm->Sinonimos->isEmpty());
         c->next();
-        const QString second = code(p);
+        const QString second = p.currentCode();
         p.db.execute(QStringLiteral("update COMPONEN set COMPONENTE = 'Zzzz ultima' where CODIGO = ?"),
                      {second});
         c->refresh();
-        QVERIFY(code(p) != second);
+        QVERIFY(p.currentCode() != second);
         QCOMPARE(
             p.dm->Sinonimos->recordCount(),
-            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {code(p)}).toInt());
+            p.db.scalar(QStringLiteral("select count(*) from SINONIMO where CODIGO = ?"), {p.currentCode()})
+                .toInt());
         QCOMPARE(p.dm->ItensAss->recordCount(),
-                 p.db.scalar(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"), {code(p)})
+                 p.db.scalar(QStringLiteral("select count(*) from ITENSASS where CODIGOCOMP = ?"),
+                             {p.currentCode()})
                      .toInt());
     }
 
@@ -626,7 +619,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         type(p.control<DBEdit>("DBEdit9"), QStringLiteral("1234567890,12345678"));
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
@@ -634,7 +627,7 @@ private slots:
         QCOMPARE(p.boxes.texts(), QStringList());
         QCOMPARE(exact(p.db, QStringLiteral("FATORCORRECAO"), c), QStringLiteral("1234567890.12345678"));
         // the save read the register again: the editor shows what is stored
-        QCOMPARE(code(p), c);
+        QCOMPARE(p.currentCode(), c);
         QCOMPARE(p.control<DBEdit>("DBEdit9")->text(), QStringLiteral("1234567890,12345678"));
 
         // values of 18 digits another workstation stored, in the display formats
@@ -661,7 +654,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         const QString typed = QStringLiteral("Zz familia desta estacao");
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         type(p.control<DBEdit>("DBEdit13"), typed);
@@ -701,7 +694,7 @@ private slots:
         p.db.execute(QStringLiteral("create trigger COMPONEN_DOSE for COMPONEN before update as begin "
                                     "if (new.DOSEMAXPERC = 99) then exception DOSE_RECUSADA; end"));
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         const QString stored = exact(p.db, QStringLiteral("DOSEMAXPERC"), c);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         // leaving the last dose saves the row
@@ -725,7 +718,7 @@ private slots:
         QTRY_COMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.boxes.texts(), QStringList());
         QCOMPARE(exact(p.db, QStringLiteral("DOSEMAXPERC"), c), QStringLiteral("50.00000000"));
-        QCOMPARE(code(p), c);
+        QCOMPARE(p.currentCode(), c);
         QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
     }
 
@@ -734,7 +727,7 @@ private slots:
         ProgramFixture p;
         QVERIFY(p.loggedIn());
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
-        const QString proposed = code(p);
+        const QString proposed = p.currentCode();
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("Zz desta estacao"));
         // the second workstation saves its own new material with the same code first
@@ -751,7 +744,7 @@ private slots:
         QCOMPARE(p.db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {next})
                      .toString(),
                  QStringLiteral("Zz desta estacao"));
-        QCOMPARE(code(p), next);
+        QCOMPARE(p.currentCode(), next);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QVERIFY(!p.form->materialRules().NovoRegistro());
 
@@ -781,7 +774,7 @@ private slots:
             QStringLiteral("update COMPONEN set COMPONENTE = 'ACIDO BORICO''S' where CODIGO = '000005'"));
         QVERIFY(p.loggedIn());
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Insert);
-        const QString saved = code(p);
+        const QString saved = p.currentCode();
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         QTest::keyClicks(p.control<DBEdit>("DBEdit1"), QStringLiteral("OLEO D'OLIVA"));
         // the save button takes no focus: the caret is still in the description
@@ -831,7 +824,7 @@ private slots:
         QFETCH(QString, refusal);
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         const QString before =
             p.db.scalar(QStringLiteral("select CUSTOUNITR || '|' || MULTIPLICADOR || '|' || "
                                        "coalesce(FABRICANTE, '') || '|' || coalesce(EXCIPIENTE5, "
@@ -865,7 +858,7 @@ private slots:
     {
         ProgramFixture p;
         QVERIFY(p.loggedIn());
-        const QString c = code(p);
+        const QString c = p.currentCode();
         const QString stored = exact(p.db, QStringLiteral("PRECOR"), c);
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
         type(p.control<DBEdit>("DBEdit6"), QStringLiteral("1"));
@@ -973,14 +966,14 @@ private slots:
         QVERIFY(p.loggedIn());
         ClientDataSet* c = p.dm->Componentes;
         c->moveTo(7);
-        const QString current = code(p);
+        const QString current = p.currentCode();
         p.control<QAction>("Recalculartodosospreos2")->trigger();
         QCOMPARE(p.boxes.texts().size(), 1);
         QVERIFY2(p.boxes.last().contains(QStringLiteral("Fechamento recusado pela auditoria")),
                  qPrintable(p.boxes.last()));
         QCOMPARE(c->changeCount(), 0);
         QCOMPARE(c->state(), ClientDataSet::State::Browse);
-        QCOMPARE(code(p), current);
+        QCOMPARE(p.currentCode(), current);
         // every price on screen is the one stored
         QHash<QString, double> stored;
         for (const QVariantList& row :
@@ -1030,7 +1023,7 @@ private slots:
             0.0);
         QVERIFY(!p.control<QFrame>("Panel5")->isVisible());
         QCOMPARE(p.control<Gauge>("Gauge2")->maximum(), p.dm->Componentes->recordCount());
-        QCOMPARE(code(p), QStringLiteral("000010"));
+        QCOMPARE(p.currentCode(), QStringLiteral("000010"));
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 30.0);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
     }

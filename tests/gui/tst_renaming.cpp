@@ -1,3 +1,4 @@
+#include "Keyboard.h"
 #include "ProgramFixture.h"
 #include "registry/RenameRules.h"
 #include "registry/RenamingPanel.h"
@@ -68,20 +69,10 @@ QList<int> counts(TestDatabase& db, const QString& name)
     return n;
 }
 
-QString stored(TestDatabase& db, const QString& code)
-{
-    return db.scalar(QStringLiteral("select COMPONENTE from COMPONEN where CODIGO = ?"), {code}).toString();
-}
-
 } // namespace
 
 class TestRenaming : public QObject {
     Q_OBJECT
-
-    static QString code(ProgramFixture& p)
-    {
-        return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
-    }
 
     // The closed padlock, "Yes", the new description typed into Edit1 and Enter.
     static void openAndType(ProgramFixture& p, const QString& typed)
@@ -90,17 +81,13 @@ class TestRenaming : public QObject {
         QTest::mouseClick(p.control<QPushButton>("BotCadFechado"), Qt::LeftButton);
         auto* edit = p.control<QLineEdit>("Edit1");
         QTRY_VERIFY(edit->hasFocus());
-        edit->selectAll();
-        if (typed.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, typed);
+        typeOver(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
     static void prepare(ProgramFixture& p, const QString& materialCode, const QString& name)
     {
-        if (stored(p.db, materialCode).isEmpty())
+        if (p.db.material("COMPONENTE", materialCode).isEmpty())
             p.db.execute(
                 QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, PRECOR) values (?, ?, "
                                "'MP', 1)"),
@@ -150,18 +137,18 @@ private slots:
         QVERIFY(closed->isVisible() && !open->isVisible() && panel->isVisible());
 
         // Esc is "Cancelar": nothing written, the text kept for the next opening
-        const QString before = stored(p.db, code(p));
+        const QString before = p.db.material("COMPONENTE", p.currentCode());
         QTest::keyClick(p.control<QPushButton>("BitBtn3"), Qt::Key_Escape);
         QVERIFY(!panel->isVisible());
         QVERIFY(p.form->isVisible());
-        QCOMPARE(stored(p.db, code(p)), before);
+        QCOMPARE(p.db.material("COMPONENTE", p.currentCode()), before);
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
         p.boxes.answer(true);
         QTest::mouseClick(closed, Qt::LeftButton);
         QCOMPARE(p.control<QLineEdit>("Edit1")->text(), QStringLiteral("Vitamina C"));
         QTest::mouseClick(p.control<QPushButton>("BitBtn3"), Qt::LeftButton);
         QVERIFY(!panel->isVisible() && closed->isVisible() && !open->isVisible());
-        QCOMPARE(stored(p.db, code(p)), before);
+        QCOMPARE(p.db.material("COMPONENTE", p.currentCode()), before);
         QCOMPARE(counts(p.db, QStringLiteral("Vitamina C")), QList<int>(std::size(kNamedRows), 0));
 
         // a material without a description is not renamed (leaving its
@@ -237,7 +224,7 @@ private slots:
         QCOMPARE(counts(p.db, oldName), QList<int>(std::size(kNamedRows), 0));
         QCOMPARE(counts(p.db, newName), before);
         QCOMPARE(counts(p.db, QStringLiteral("Outro nome")), others);
-        QCOMPARE(stored(p.db, materialCode), newName);
+        QCOMPARE(p.db.material("COMPONENTE", materialCode), newName);
         QCOMPARE(p.db.scalar(QStringLiteral("select CODIGO from SINONIMO where APELIDO = 'Apelido proprio'"))
                      .toString(),
                  materialCode);
@@ -247,7 +234,7 @@ private slots:
                      .toInt(),
                  1);
         // the renamed material is on screen, the panel closed
-        QCOMPARE(code(p), materialCode);
+        QCOMPARE(p.currentCode(), materialCode);
         QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), newName);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
@@ -303,8 +290,8 @@ private slots:
         // nothing changed anywhere
         QCOMPARE(counts(p.db, oldName), before);
         QCOMPARE(counts(p.db, newName), QList<int>(std::size(kNamedRows), 0));
-        QCOMPARE(stored(p.db, QStringLiteral("000002")), oldName);
-        QCOMPARE(code(p), QStringLiteral("000002"));
+        QCOMPARE(p.db.material("COMPONENTE", QStringLiteral("000002")), oldName);
+        QCOMPARE(p.currentCode(), QStringLiteral("000002"));
         QCOMPARE(p.control<DBEdit>("DBEdit1")->text(), oldName);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
@@ -314,7 +301,7 @@ private slots:
         p.db.execute(QStringLiteral("drop trigger T_TESTE"));
         QTest::mouseClick(p.control<QPushButton>("BitBtn5"), Qt::LeftButton);
         QCOMPARE(counts(p.db, newName), before);
-        QCOMPARE(stored(p.db, QStringLiteral("000002")), newName);
+        QCOMPARE(p.db.material("COMPONENTE", QStringLiteral("000002")), newName);
         QVERIFY(!panel->isVisible());
     }
 
@@ -352,7 +339,7 @@ private slots:
 
         QCOMPARE(p.boxes.last(), message);
         QCOMPARE(counts(p.db, QStringLiteral("Acido ascorbico")), before);
-        QCOMPARE(stored(p.db, QStringLiteral("000002")), QStringLiteral("Acido ascorbico"));
+        QCOMPARE(p.db.material("COMPONENTE", QStringLiteral("000002")), QStringLiteral("Acido ascorbico"));
         auto* panel = p.control<QFrame>("PainelAlteraDescricao");
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->height(), 169);
@@ -385,7 +372,7 @@ private slots:
         QTest::keyClicks(description, QStringLiteral("acido FOLICO"));
         QTest::keyClick(description, Qt::Key_Tab);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
-        QCOMPARE(code(p), QStringLiteral("000003"));
+        QCOMPARE(p.currentCode(), QStringLiteral("000003"));
         QCOMPARE(description->text(), QStringLiteral("Acido folico"));
         QVERIFY(p.boxes.shown().isEmpty());
         QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN")).toInt(), materials);

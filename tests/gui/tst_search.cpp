@@ -1,4 +1,6 @@
+#include "Keyboard.h"
 #include "ProgramFixture.h"
+#include "SideButtons.h"
 #include "dbcontrols/DBGrid.h"
 #include "registry/SearchBoxPanel.h"
 
@@ -8,11 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// The side-register buttons BloqueiaBotoes locks.
-const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
 
 // Rows of the tests beside the demo catalogue: two materials that share a
 // beginning, a synonym that begins the same way, and a material and a
@@ -34,31 +31,13 @@ void addFixtureRows(TestDatabase& db)
 class TestSearch : public QObject {
     Q_OBJECT
 
-    static QStringList lockedButtons(ProgramFixture& p)
-    {
-        QStringList locked;
-        for (const char* name : kSideButtons)
-            if (!p.control<QPushButton>(name)->isEnabled())
-                locked << QString::fromLatin1(name);
-        return locked;
-    }
-
-    static QString code(ProgramFixture& p)
-    {
-        return p.dm->Componentes->fieldByName(QStringLiteral("CODIGO")).asString();
-    }
-
     // "Pesquisar", the text typed into the box, Enter.
     static void search(ProgramFixture& p, const QString& text)
     {
         QTest::mouseClick(p.control<QPushButton>("BotPesqcomp"), Qt::LeftButton);
         auto* box = p.control<QLineEdit>("NomeComponente");
         QTRY_VERIFY(box->hasFocus());
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
+        typeOver(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
 
@@ -78,19 +57,19 @@ private slots:
         QTest::mouseClick(p.control<QPushButton>("BotPesqcomp"), Qt::LeftButton);
         QVERIFY(p.control<QFrame>("Panel9")->isVisible());
         QCOMPARE(p.control<QFrame>("Panel9")->geometry(), QRect(61, 97, 641, 98));
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QCOMPARE(p.form->cancelButton(), nullptr);
         QVERIFY(box->isEnabled());
         QTRY_VERIFY(box->hasFocus());
 
         // Esc leaves the material as it was; the box keeps its text for the next search
-        const QString before = code(p);
+        const QString before = p.currentCode();
         QTest::keyClicks(box, QStringLiteral("alpra"));
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(p.form->isVisible());
         QVERIFY(!p.control<QFrame>("Panel9")->isVisible());
-        QCOMPARE(code(p), before);
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(p.currentCode(), before);
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
         QTRY_VERIFY(p.control<QPushButton>("BotPesqcomp")->hasFocus());
         QTest::mouseClick(p.control<QPushButton>("BotPesqcomp"), Qt::LeftButton);
@@ -101,8 +80,8 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!p.control<QFrame>("Panel9")->isVisible());
         QVERIFY(!p.dm->CompNome->active());
-        QCOMPARE(code(p), before);
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(p.currentCode(), before);
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
         QTRY_VERIFY(p.control<QPushButton>("BotPesqcomp")->hasFocus());
         QVERIFY(p.boxes.shown().isEmpty());
@@ -169,7 +148,7 @@ private slots:
         ProgramFixture p;
         QVERIFY(startWithFixture(p));
         p.dm->Componentes->moveTo(20);
-        const QString before = code(p);
+        const QString before = p.currentCode();
         search(p, typed);
 
         QCOMPARE(p.control<QLineEdit>("NomeComponente")->text(), normalised);
@@ -179,8 +158,8 @@ private slots:
         QCOMPARE(materials->isVisible(), outcome == QLatin1String("materials"));
         QCOMPARE(synonyms->isVisible(), outcome == QLatin1String("synonyms"));
         if (outcome == QLatin1String("jump") || outcome == QLatin1String("none")) {
-            QCOMPARE(code(p), outcome == QLatin1String("jump") ? expected : before);
-            QCOMPARE(lockedButtons(p), QStringList());
+            QCOMPARE(p.currentCode(), outcome == QLatin1String("jump") ? expected : before);
+            QCOMPARE(SideButtons::locked(*p.form), QStringList());
             QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
             QTRY_VERIFY(p.control<QPushButton>("BotPesqcomp")->hasFocus());
             QCOMPARE(p.boxes.texts(), outcome == QLatin1String("none")
@@ -189,8 +168,8 @@ private slots:
             return;
         }
         // a list: the buttons stay locked and its "Esc" answers Esc
-        QCOMPARE(code(p), before);
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(p.currentCode(), before);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         const bool names = outcome == QLatin1String("materials");
         ClientDataSet* list = names ? p.dm->CompNome : p.dm->SinoNome;
         QCOMPARE(list->recordCount(), rows);
@@ -279,10 +258,10 @@ private slots:
         QFETCH(QString, second);
         ProgramFixture p;
         QVERIFY(startWithFixture(p));
-        const QString before = code(p);
+        const QString before = p.currentCode();
         const auto afterwards = [&](const QString& current) {
-            QCOMPARE(code(p), current);
-            QCOMPARE(lockedButtons(p), QStringList());
+            QCOMPARE(p.currentCode(), current);
+            QCOMPARE(SideButtons::locked(*p.form), QStringList());
             QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
             QTRY_VERIFY(p.control<QPushButton>("BotPesqcomp")->hasFocus());
             QVERIFY(!p.control<QFrame>("PainelPesqComp")->isVisible());
@@ -334,7 +313,7 @@ private slots:
                      "Não foi encontrado nenhum componente com a descrição iniciada por \"Qwerty\".")});
         QVERIFY(!p.dm->CompNome->active());
         QVERIFY(!p.dm->SinoNome->active());
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
         QTest::keyClick(p.control<QPushButton>("BotPesqcomp"), Qt::Key_Escape);
         QVERIFY(!p.form->isVisible());
     }
@@ -348,7 +327,7 @@ private slots:
         QVERIFY(table->isVisible());
         QCOMPARE(table->geometry(), QRect(5, 68, 769, 483));
         QCOMPARE(p.control<QLabel>("Panel2")->text(), QStringLiteral("Tabela de Componentes."));
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QVERIFY(!p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled()); // browse mode
 
@@ -397,7 +376,7 @@ private slots:
         // closing gives the registry back, focused on the description
         QTest::mouseClick(p.control<QPushButton>("BitBtn13"), Qt::LeftButton);
         QVERIFY(!table->isVisible());
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
         QVERIFY(p.control<DBNavigator>("DBNavigator1")->isEnabled());
         QTRY_VERIFY(p.control<DBEdit>("DBEdit1")->hasFocus());
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "SideButtons.h"
 #include "dbcontrols/DBGrid.h"
 #include "sideregisters/MaterialChooser.h"
 #include "sideregisters/SidePanel.h"
@@ -6,11 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-// The side-register buttons BloqueiaBotoes locks.
-const char* const kSideButtons[] = {"BotFecharComp",      "botgradecomp", "BotPesqcomp", "BotIncompat",
-                                    "BitBtnUltimaCompra", "BotItens",     "BotFichaTec", "BotExcipienteUsado",
-                                    "botsinonimos",       "BotmEq",       "BotAvisos"};
 
 // A side register with an "&OK" button that closes it and answers Esc.
 class TestPanel : public SidePanel {
@@ -56,15 +52,6 @@ const QString kRawMaterials = QStringLiteral(
 class TestSidePanels : public QObject {
     Q_OBJECT
 
-    static QStringList lockedButtons(ProgramFixture& p)
-    {
-        QStringList locked;
-        for (const char* name : kSideButtons)
-            if (!p.control<QPushButton>(name)->isEnabled())
-                locked << QString::fromLatin1(name);
-        return locked;
-    }
-
 private slots:
     void openingLocksTheButtonsAndTakesEsc()
     {
@@ -76,7 +63,7 @@ private slots:
         panel.open();
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.geometry(), QRect(72, 136, 633, 361));
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QVERIFY(p.control<QPushButton>("BitBtn6")->isEnabled()); // not a side-register button
         QCOMPARE(p.form->cancelButton(), panel.ok);
         QCOMPARE(panel.openings, 1);
@@ -86,7 +73,7 @@ private slots:
         QVERIFY(!panel.isVisible());
         QVERIFY(p.form->isVisible());
         QCOMPARE(panel.closings, 1);
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
         QCOMPARE(p.form->cancelButton(), p.control<QPushButton>("BotFecharComp"));
 
         // closing a closed panel gives nothing back twice
@@ -174,7 +161,7 @@ private slots:
         QVERIFY(!chooser.isVisible());
         QVERIFY(!p.dm->CompNome->active());
         QCOMPARE(p.form->cancelButton(), panel.ok);
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
 
         // Esc abandons the list only; the next Esc closes the panel below it
         choose();
@@ -185,10 +172,10 @@ private slots:
         QVERIFY(!p.dm->CompNome->active());
         QVERIFY(panel.isVisible());
         QCOMPARE(p.form->cancelButton(), panel.ok);
-        QCOMPARE(lockedButtons(p).size(), 11);
+        QCOMPARE(SideButtons::locked(*p.form).size(), 11);
         QTest::keyClick(p.control<DBEdit>("DBEdit1"), Qt::Key_Escape);
         QVERIFY(!panel.isVisible());
-        QCOMPARE(lockedButtons(p), QStringList());
+        QCOMPARE(SideButtons::locked(*p.form), QStringList());
 
         // the "Enter" and "Esc" buttons do the same
         panel.open();

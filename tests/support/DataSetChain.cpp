@@ -8,3 +8,8 @@ DataSetChain::DataSetChain(SqlConnection* connection, const QString& sql, const 
     data = std::make_unique<ClientDataSet>(QStringLiteral("ds"), provider.get());
     source = std::make_unique<DataSource>(QStringLiteral("src"), data.get());
 }
+
+QString field(ClientDataSet* ds, const char* column)
+{
+    return ds->fieldByName(QString::fromLatin1(column)).asString();
+}

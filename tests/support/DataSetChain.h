@@ -19,3 +19,6 @@ struct DataSetChain {
     std::unique_ptr<DataSource> source;
     ClientDataSet* operator->() { return data.get(); }
 };
+
+// The text of a column of the dataset's current row.
+QString field(ClientDataSet* ds, const char* column);

@@ -43,13 +43,18 @@ TestDatabase::~TestDatabase()
     QFile::remove(m_path);
 }
 
+std::unique_ptr<SqlConnection> TestDatabase::connect(const QString& name) const
+{
+    auto connection = std::make_unique<SqlConnection>(name);
+    connection->setDatabase(connectionString());
+    connection->open();
+    return connection;
+}
+
 SqlConnection& TestDatabase::check()
 {
-    if (!m_check) {
-        m_check = std::make_unique<SqlConnection>(QStringLiteral("check"));
-        m_check->setDatabase(connectionString());
-        m_check->open();
-    }
+    if (!m_check)
+        m_check = connect(QStringLiteral("check"));
     return *m_check;
 }
 
@@ -66,4 +71,11 @@ int TestDatabase::execute(const QString& sql, const QVariantList& values)
 std::vector<QVariantList> TestDatabase::rows(const QString& sql, const QVariantList& values)
 {
     return check().rows(sql, values);
+}
+
+QString TestDatabase::material(const char* column, const QString& code)
+{
+    return scalar(QStringLiteral("select %1 from COMPONEN where CODIGO = ?").arg(QString::fromLatin1(column)),
+                  {code})
+        .toString();
 }

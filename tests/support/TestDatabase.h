@@ -25,11 +25,17 @@ public:
     // The temporary installation folder ("c:\torvanex").
     QString folder() const { return m_folder.path(); }
 
+    // A connection of the program's kind, open on this database.
+    std::unique_ptr<SqlConnection> connect(const QString& name = QStringLiteral("sqlcon1")) const;
+
     // A separate connection for reading back what the program wrote.
     SqlConnection& check();
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     int execute(const QString& sql, const QVariantList& values = {});
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {});
+    // A column of the raw material (COMPONEN) of that code, as text; empty
+    // when there is no such material.
+    QString material(const char* column, const QString& code);
 
 private:
     QString m_path;

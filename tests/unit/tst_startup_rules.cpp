@@ -1,3 +1,4 @@
+#include "AcessoText.h"
 #include "startup/AccessRights.h"
 #include "startup/ClientLibrary.h"
 #include "startup/ConnectionMessage.h"
@@ -6,16 +7,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// A 100-character ACESSO text of blanks with the given characters at
-// positions 2 and 24.
-static QString acesso(QChar position2, QChar position24)
-{
-    QString text(100, QLatin1Char(' '));
-    text[1] = position2;
-    text[23] = position24;
-    return text;
-}
 
 class TestStartupRules : public QObject {
     Q_OBJECT

@@ -1,9 +1,10 @@
 #include "BrunsivarWindow.h"
 
+#include "ToolWidgets.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,22 +30,11 @@ BrunsivarWindow::BrunsivarWindow(const QList<ChemicalCodes::Code>& codes, QWidge
         this);
     hint->setWordWrap(true);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("EditPesquisa"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar pelo nome do produto ou pelo código"));
-    m_search->setClearButtonEnabled(true);
+    m_search = ToolWidgets::searchBox(QStringLiteral("Pesquisar pelo nome do produto ou pelo código"), this);
 
-    m_grid = new QTableWidget(0, 2, this);
-    m_grid->setObjectName(QStringLiteral("GradeCodigos"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição")});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(0, 110);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid = ToolWidgets::list(QStringLiteral("GradeCodigos"),
+                               {QStringLiteral("Código"), QStringLiteral("Descrição")}, 110, this);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("LabelSituacao"));

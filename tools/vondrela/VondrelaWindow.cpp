@@ -1,11 +1,11 @@
 #include "VondrelaWindow.h"
 
+#include "ToolWidgets.h"
 #include "platform/MessageBoxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,17 +16,7 @@ namespace {
 
 QTableWidget* makeGrid(const QString& name, QWidget* parent)
 {
-    auto* grid = new QTableWidget(0, 2, parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Ensaio"), QStringLiteral("Especificação")});
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(0, 200);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setWordWrap(false);
-    return grid;
+    return ToolWidgets::list(name, {QStringLiteral("Ensaio"), QStringLiteral("Especificação")}, 200, parent);
 }
 
 void fill(QTableWidget* grid, const QList<SpecificationCatalogue::Entry>& entries, const QSet<int>& marked)
@@ -72,10 +62,7 @@ VondrelaWindow::VondrelaWindow(SpecificationCatalogue& catalogue, const QString&
     m_attachedGrid = makeGrid(QStringLiteral("GradeIncluidos"), this);
     m_attachedGrid->setSelectionMode(QAbstractItemView::NoSelection);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("EditPesquisa"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar pelo nome do ensaio"));
-    m_search->setClearButtonEnabled(true);
+    m_search = ToolWidgets::searchBox(QStringLiteral("Pesquisar pelo nome do ensaio"), this);
     m_catalogueGrid = makeGrid(QStringLiteral("GradeCatalogo"), this);
     m_catalogueGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_include = new QPushButton(QStringLiteral("&Incluir selecionados"), this);
