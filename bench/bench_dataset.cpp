@@ -1,9 +1,13 @@
 // Figures of the dataset layer on a real server: opening and refreshing the
-// raw-material register, moving from one material to another (its three
-// dependent lists reopened) and the memory the cached register takes. Each
-// figure is set against its floor: the same rows read by a bare query on
-// Firebird's own client API, which is as fast as the server can hand them
-// over.
+// raw-material register, saving one material (the change sent and the
+// register re-read, as the registry's save does), moving from one material
+// to another (its three dependent lists reopened) and the memory the cached
+// register takes. Each figure is set against its floor measured beside it:
+// the same rows read by a bare query on Firebird's own client API, which is
+// as fast as the server can hand them over; for a save, one bare full read
+// of the register; for a move, the three lists read the way the program read
+// them before its statements were kept across commits (each prepared again
+// and run in a read transaction of its own).
 //
 //   bench_dataset [--reps N] [--moves N] <label>=<server/port:path> ...
 //
@@ -21,6 +25,7 @@
 #include "data/SqlConnection.h"
 #include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
+#include "platform/Decimal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,9 +42,12 @@
 
 namespace {
 
-// Goals the figures are read against.
-constexpr double kSpeedGoal = 1.2;      // ratio to the floor
-constexpr double kMemoryGoalMb = 200.0; // peak with the 50,000-material register open
+// Goals the figures are read against, as ratios to their floors.
+constexpr double kOpenGoal = 1.1;       // open: the bare fetch
+constexpr double kSaveGoal = 0.25;      // save: one bare full re-read, with 50,000 materials
+constexpr int kSaveGoalRows = 50000;    // the save's goal holds from this many materials up
+constexpr double kMoveGoal = 0.6;       // move: the lists read as before statements were kept
+constexpr double kMemoryGoalMb = 100.0; // peak with the 50,000-material register open
 
 // Moves and sheet reads are timed in blocks this long, the variants taking
 // turns block by block, so that a busy moment falls on all of them alike.
@@ -290,6 +298,8 @@ int measureOne(const QString& database, int reps, int moveCount)
     out[QStringLiteral("hwm_open")] = procStatusMb("VmHWM");
     const int rows = cds.recordCount();
     out[QStringLiteral("rows")] = rows;
+    out[QStringLiteral("materials")] =
+        connection.scalar(QStringLiteral("select count(*) from COMPONEN")).toDouble();
     out[QStringLiteral("columns")] = cds.fieldCount();
     cds.close();
 
@@ -322,7 +332,46 @@ int measureOne(const QString& database, int reps, int moveCount)
     putRatio(out, QStringLiteral("open"), opens, floors);
     putRatio(out, QStringLiteral("refresh"), refreshes, floors);
 
-    // 4. Moves to materials spread over the whole register.
+    // 4. Saves: one material's cost changed, sent and the register re-read as
+    // the registry's save does (the change applied, the register refreshed,
+    // the saved material made current again), against one bare full read
+    // beside it, the floor first in every other run. A different material
+    // each run, spread over the register.
+    {
+        const int codigoColumn = cds.fieldByName(QStringLiteral("CODIGO")).index();
+        const int runs = std::max(reps, 9);
+        Series saves, saveFloors;
+        for (int r = 0; r < runs; ++r) {
+            progress(QStringLiteral("  [%1/%2] save, floor\n").arg(r + 1).arg(runs));
+            cds.moveTo(int((qint64(2 * r + 1) * rows) / (2 * runs)) + 1);
+            const QString code = cds.value(cds.recNo() - 1, codigoColumn).toString();
+            cds.edit();
+            cds.fieldByName(QStringLiteral("CUSTOUNITUS")).setAsDecimal(*Decimal::fromUnscaled(100 + r, 2));
+            cds.post();
+            const auto floorRun = [&] {
+                saveFloors.add(meter.measure([&] { bareRead(db, floorSql, floorColumns, {}); }));
+            };
+            if (r % 2 == 0)
+                floorRun();
+            saves.add(meter.measure([&] {
+                if (cds.applyUpdates(-1) != 0)
+                    throw AppError(QStringLiteral("the save of material %1 was refused").arg(code));
+                cds.refresh();
+                if (cds.value(cds.recNo() - 1, codigoColumn).toString() != code)
+                    cds.locate(QStringLiteral("CODIGO"), code);
+            }));
+            if (r % 2 == 1)
+                floorRun();
+            if (cds.recordCount() != rows || cds.fieldByName(QStringLiteral("CUSTOUNITUS")).asDecimal() !=
+                                                 Decimal::fromUnscaled(100 + r, 2))
+                throw AppError(QStringLiteral("material %1 does not hold its saved cost").arg(code));
+        }
+        put(out, QStringLiteral("save"), saves);
+        put(out, QStringLiteral("save_floor"), saveFloors);
+        putRatio(out, QStringLiteral("save"), saves, saveFloors);
+    }
+
+    // 5. Moves to materials spread over the whole register.
     std::vector<QString> codes;
     const int step = std::max(1, rows / std::max(1, moveCount));
     const int codigo = cds.fieldByName(QStringLiteral("CODIGO")).index();
@@ -394,6 +443,7 @@ int measureOne(const QString& database, int reps, int moveCount)
     put(out, QStringLiteral("move_shared_floor"), sharedFloors);
     putRatio(out, QStringLiteral("move"), moves, moveFloors);
     putRatio(out, QStringLiteral("move_shared"), shared, sharedFloors);
+    putRatio(out, QStringLiteral("move_today"), shared, moveFloors);
 
     // A technical sheet is read by key the first time the current material
     // shows it; the floor reads the same blob with a bare query.
@@ -491,19 +541,25 @@ QString spread(const Figures& f, const QString& key)
     return QStringLiteral("%1%").arg(100 * s, 0, 'f', 0);
 }
 
+// A speed figure against its floor. The ratio is the median of the runs'
+// paired ratios stored under ratioKey (the figure's own key by default), or
+// the ratio of the medians when the runs were not paired. A goal of 0: no goal.
 Line speedLine(const Figures& f, const QString& figure, const QString& key, const QString& floorKey,
-               bool withGoal = true)
+               double goal = 0, QString ratioKey = QString())
 {
+    if (ratioKey.isEmpty())
+        ratioKey = key;
     const double value = f.value(key), floor = f.value(floorKey);
-    const QString paired = key + QStringLiteral("_ratio");
+    const QString paired = ratioKey + QStringLiteral("_ratio");
     const double ratio = f.contains(paired) ? f.value(paired) : floor > 0 ? value / floor : 0;
-    double cpuRatio = f.value(key + QStringLiteral("_cpu_ratio"));
-    if (!f.contains(key + QStringLiteral("_cpu_ratio")) && f.value(floorKey + QStringLiteral("_cpu")) > 0)
+    const QString cpuPaired = ratioKey + QStringLiteral("_cpu_ratio");
+    double cpuRatio = f.value(cpuPaired);
+    if (!f.contains(cpuPaired) && f.value(floorKey + QStringLiteral("_cpu")) > 0)
         cpuRatio = f.value(key + QStringLiteral("_cpu")) / f.value(floorKey + QStringLiteral("_cpu"));
     Line l{figure, ms(value), spread(f, key), ms(floor), times(ratio), times(cpuRatio), QString(), QString()};
-    if (withGoal) {
-        l.goal = times(kSpeedGoal);
-        l.verdict = ratio <= kSpeedGoal ? QStringLiteral("ok") : QStringLiteral("MISSED");
+    if (goal > 0) {
+        l.goal = times(goal);
+        l.verdict = ratio <= goal ? QStringLiteral("ok") : QStringLiteral("MISSED");
     }
     return l;
 }
@@ -511,25 +567,30 @@ Line speedLine(const Figures& f, const QString& figure, const QString& key, cons
 void printFigures(const QString& label, const Figures& f)
 {
     std::vector<Line> lines;
-    lines.push_back(speedLine(f, QStringLiteral("open Componentes, warm"), "open", "floor"));
-    lines.push_back(speedLine(f, QStringLiteral("open Componentes, first (metadata read)"), "open_first",
-                              "floor", false));
-    lines.push_back(speedLine(f, QStringLiteral("refresh Componentes"), "refresh", "floor"));
-    lines.push_back(speedLine(f, QStringLiteral("move: 3 dependent lists reopened"), "move", "move_floor"));
+    lines.push_back(speedLine(f, QStringLiteral("open Componentes, warm"), "open", "floor", kOpenGoal));
+    lines.push_back(
+        speedLine(f, QStringLiteral("open Componentes, first (metadata read)"), "open_first", "floor"));
+    lines.push_back(speedLine(f, QStringLiteral("save: apply, re-read, saved one current"), "save",
+                              "save_floor", f["materials"] >= kSaveGoalRows ? kSaveGoal : 0));
+    lines.push_back(speedLine(f, QStringLiteral("move: 3 lists in one transaction"), "move_shared",
+                              "move_floor", kMoveGoal, QStringLiteral("move_today")));
     const double memoryFloor = f["hwm_connected"] + f["payload"];
     lines.push_back({QStringLiteral("peak memory, register open (VmHWM)"), mb(f["hwm_open"]), QString(),
                      mb(memoryFloor), times(f["hwm_open"] / memoryFloor), QString(),
                      QStringLiteral("<%1").arg(kMemoryGoalMb, 0, 'f', 0),
                      f["hwm_open"] < kMemoryGoalMb ? QStringLiteral("ok") : QStringLiteral("MISSED")});
-    lines.push_back({QStringLiteral("  whole run, refresh included"), mb(f["hwm_end"]), QString(), QString(),
-                     QString(), QString(), QString(), QString()});
+    lines.push_back({QStringLiteral("  whole run, saves and refreshes included"), mb(f["hwm_end"]), QString(),
+                     QString(), QString(), QString(), QString(), QString()});
     lines.push_back({QStringLiteral("for reference, not goals:"), QString(), QString(), QString(), QString(),
                      QString(), QString(), QString()});
-    lines.push_back(speedLine(f, QStringLiteral("  move, the 3 opens in one transaction"), "move_shared",
-                              "move_shared_floor", false));
+    lines.push_back(speedLine(f, QStringLiteral("  refresh, nothing changed"), "refresh", "floor"));
+    lines.push_back(speedLine(f, QStringLiteral("  move, against the 3 bare in one"), "move_shared",
+                              "move_shared_floor"));
+    lines.push_back(
+        speedLine(f, QStringLiteral("  move, each list in its own transaction"), "move", "move_floor"));
     if (f.contains("sheet"))
         lines.push_back(
-            speedLine(f, QStringLiteral("  technical sheet read on demand"), "sheet", "sheet_floor", false));
+            speedLine(f, QStringLiteral("  technical sheet read on demand"), "sheet", "sheet_floor"));
     printTable(QStringLiteral("%1 materials: %2 rows x %3 columns in Componentes")
                    .arg(label, withThousands(f["rows"]))
                    .arg(int(f["columns"])),
@@ -542,9 +603,13 @@ void printFigures(const QString& label, const Figures& f)
                 "          machine hardly moves it\n"
                 "  floors: open, refresh: a bare client API query without FICHATECNICA, in a "
                 "read-only transaction of its own\n"
-                "          move: the three bare queries for the code (%.2f rows a move), each prepared "
-                "and run in a\n"
-                "          read-only transaction of its own; in one transaction: the three in one\n"
+                "          save: the same bare query, once (a full re-read of the register); goal from "
+                "%s materials\n"
+                "          move: the three bare queries for the code (%.2f rows a move) as the program "
+                "read them before\n"
+                "          its statements were kept across commits: each prepared again and run in a "
+                "read-only\n"
+                "          transaction of its own; for reference, the three bare ones in one transaction\n"
                 "          memory: the process connected (%s) + every value read, texts in UTF-8, "
                 "8 bytes for\n"
                 "          any other (%s)\n"
@@ -552,9 +617,9 @@ void printFigures(const QString& label, const Figures& f)
                 "own\n"
                 "  cache:  %.0f bytes a row (peak growth %s over %s rows)\n",
                 f["server_cpu"] > 0 ? "this process and the server together" : "this process only",
-                f["move_rows"], qPrintable(mb(f["hwm_connected"])), qPrintable(mb(f["payload"])),
-                growth * 1024 * 1024 / std::max(1.0, f["rows"]), qPrintable(mb(growth)),
-                qPrintable(withThousands(f["rows"])));
+                qPrintable(withThousands(kSaveGoalRows)), f["move_rows"], qPrintable(mb(f["hwm_connected"])),
+                qPrintable(mb(f["payload"])), growth * 1024 * 1024 / std::max(1.0, f["rows"]),
+                qPrintable(mb(growth)), qPrintable(withThousands(f["rows"])));
     std::fflush(stdout);
 }
 
