@@ -142,15 +142,23 @@ void ClientDataSet::loadRows()
 {
     std::shared_ptr<const RowLayout> layout;
     std::vector<Row> rows;
-    m_provider->fetch(layout, rows);
+    std::vector<qint64> versions;
+    m_provider->fetch(layout, rows, versions);
+    takeRows(std::move(layout), rows, versions);
+}
+
+void ClientDataSet::takeRows(std::shared_ptr<const RowLayout> layout, std::vector<Row>& rows,
+                             const std::vector<qint64>& versions)
+{
     const bool sameLayout = m_layout && layout == m_layout;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_rows.reserve(rows.size());
-    for (Row& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         Entry e;
         e.id = m_nextId++;
-        e.row = std::move(r);
+        e.row = std::move(rows[i]);
+        e.version = i < versions.size() ? versions[i] : 0;
         m_rows.push_back(std::move(e));
     }
     m_deleted.clear();
@@ -211,7 +219,19 @@ void ClientDataSet::refresh()
     }
     fire(beforeRefresh);
     const int ordinal = m_current;
-    loadRows();
+    // The rows held and the versions they were read with: the provider
+    // fetches again only what changed since.
+    std::shared_ptr<const RowLayout> layout = m_layout;
+    std::vector<Row> rows;
+    std::vector<qint64> versions;
+    rows.reserve(m_rows.size());
+    versions.reserve(m_rows.size());
+    for (const Entry& e : m_rows) {
+        rows.push_back(e.row);
+        versions.push_back(e.version);
+    }
+    m_provider->refresh(layout, rows, versions);
+    takeRows(std::move(layout), rows, versions);
     m_current = m_rows.empty() ? 0 : std::min(ordinal, int(m_rows.size()) - 1);
     m_eof = m_bof = m_rows.empty();
     notifyReset();

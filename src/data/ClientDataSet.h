@@ -166,11 +166,15 @@ private:
         Row original;
         enum Status : quint8 { Unchanged, Inserted, Modified } status = Unchanged;
         quint64 sequence = 0;
+        // The record version the row was read with; 0 when not known (a
+        // select that does not tell it, a row this dataset wrote).
+        qint64 version = 0;
     };
     struct Deleted {
         Row original;
         quint64 sequence;
         int at; // where the row was when it was deleted
+        qint64 version;
     };
 
     // A cached change waiting to be sent, in the order the changes were made.
@@ -194,6 +198,8 @@ private:
     void notifyRowInserted(int row);
     void notifyRowRemoved(int row);
     void loadRows();
+    void takeRows(std::shared_ptr<const RowLayout> layout, std::vector<Row>& rows,
+                  const std::vector<qint64>& versions);
     void ensureLoaded(int row, int column) const;
 
     // Navigation.

@@ -227,7 +227,8 @@ void ClientDataSet::remove()
     const int at = m_current;
     Entry& entry = m_rows[size_t(at)];
     if (entry.status != Entry::Inserted)
-        m_deleted.push_back({entry.status == Entry::Modified ? entry.original : entry.row, ++m_sequence, at});
+        m_deleted.push_back(
+            {entry.status == Entry::Modified ? entry.original : entry.row, ++m_sequence, at, entry.version});
     if (entry.status != Entry::Unchanged)
         --m_pending;
     m_rows.erase(m_rows.begin() + at);

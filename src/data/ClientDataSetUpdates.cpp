@@ -149,6 +149,9 @@ void ClientDataSet::keepApplied(const std::vector<PendingChange>& pending, const
             Entry& e = m_rows[size_t(p.row)];
             e.status = Entry::Unchanged;
             e.original = Row();
+            // What the database made of the row (defaults, triggers) is
+            // read again with the next refresh.
+            e.version = 0;
             --m_pending;
         }
     }
@@ -178,6 +181,7 @@ void ClientDataSet::cancelUpdates()
         Entry e;
         e.id = m_nextId++;
         e.row = d.original;
+        e.version = d.version;
         m_rows.push_back(std::move(e));
     }
     m_deleted.clear();
@@ -228,6 +232,7 @@ void ClientDataSet::reopenRefused()
         Entry e;
         e.id = m_nextId++;
         e.row = d->original;
+        e.version = d->version;
         const int at = std::clamp(d->at, 0, int(m_rows.size()));
         m_rows.insert(m_rows.begin() + at, std::move(e));
         if (!reopened)

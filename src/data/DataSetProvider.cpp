@@ -43,14 +43,25 @@ const TableMetadata& DataSetProvider::table() const
     return *m_table;
 }
 
-void DataSetProvider::fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows)
+void DataSetProvider::fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+                            std::vector<qint64>& versions)
 {
     const QStringList keys = rowKeys();
-    // Without a key a deferred blob could not be found again: no need to ask
-    // which columns are blobs.
-    const TableMetadata* blobsOf = keys.isEmpty() ? nullptr : &table();
+    // Without a key a deferred blob could not be found again, nor a row by
+    // its version: no need to ask the catalogue about the table.
+    const TableMetadata* metadata = keys.isEmpty() ? nullptr : &table();
     RowFetcher(*m_query->connection(), keys)
-        .fetch(m_query->commandText(), m_query->params(), blobsOf, layout, rows);
+        .fetch(m_query->commandText(), m_query->params(), metadata, layout, rows, &versions);
+    m_rowsRead = int(rows.size());
+}
+
+void DataSetProvider::refresh(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+                              std::vector<qint64>& versions)
+{
+    const QStringList keys = rowKeys();
+    const TableMetadata* metadata = keys.isEmpty() ? nullptr : &table();
+    m_rowsRead = RowFetcher(*m_query->connection(), keys)
+                     .refresh(m_query->commandText(), m_query->params(), metadata, layout, rows, versions);
 }
 
 QVariant DataSetProvider::fetchBlob(const RowLayout& layout, const Row& original, int column)

@@ -37,8 +37,20 @@ public:
 
     // Runs the query in its own short transaction and returns every row.
     // Text blobs of the table are not fetched here; rows mark them deferred
-    // and fetchBlob reads one when it is needed.
-    void fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows);
+    // and fetchBlob reads one when it is needed. When the query is a select
+    // of one table's columns whose keys identify its rows, each row's
+    // record version comes with it (one per row); otherwise versions is
+    // empty.
+    void fetch(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+               std::vector<qint64>& versions);
+    // Reads the query again over the rows and versions fetched before,
+    // fetching in full only the rows that are new or changed since (a full
+    // read when there are no versions). The result is fetch's.
+    void refresh(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+                 std::vector<qint64>& versions);
+    // Rows the last fetch or refresh read in full: all of them, or only
+    // the new and changed ones.
+    int rowsRead() const { return m_rowsRead; }
 
     QVariant fetchBlob(const RowLayout& layout, const Row& original, int column);
 
@@ -79,4 +91,5 @@ private:
     mutable std::shared_ptr<const TableMetadata> m_table;
     mutable QString m_parsedText;
     mutable QString m_parsedTable;
+    int m_rowsRead = 0;
 };

@@ -1,8 +1,10 @@
 #include "RowFetcher.h"
 
+#include "DeltaRefresh.h"
 #include "SelectText.h"
 #include "SqlConnection.h"
 #include "TableMetadata.h"
+#include "VersionedSelect.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "platform/AppError.h"
@@ -94,13 +96,14 @@ QString deferringBlobs(const QString& sql, const TableMetadata& table, std::vect
     return deferred.empty() ? sql : select.build(items);
 }
 
-std::shared_ptr<const RowLayout> layoutOf(const std::vector<FbColumn>& described, SqlConnection& connection,
-                                          const std::vector<int>& deferred)
+// The layout of the first `count` columns of a result.
+std::shared_ptr<const RowLayout> layoutOf(const std::vector<FbColumn>& described, size_t count,
+                                          SqlConnection& connection, const std::vector<int>& deferred)
 {
     std::vector<ColumnInfo> columns;
-    columns.reserve(described.size());
-    for (const FbColumn& f : described)
-        columns.push_back(columnFrom(f, connection));
+    columns.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        columns.push_back(columnFrom(described[i], connection));
     for (int i : deferred) {
         ColumnInfo& c = columns[size_t(i)];
         c.kind = ColumnKind::Blob;
@@ -110,93 +113,147 @@ std::shared_ptr<const RowLayout> layoutOf(const std::vector<FbColumn>& described
     return std::make_shared<const RowLayout>(std::move(columns));
 }
 
-// How each column of a result goes into a row: the stored form read
-// straight from the result where there is one.
-enum class Reader { Text, Integer, Decimal, Double, Deferred, Value };
+} // namespace
 
-std::vector<Reader> readersOf(const RowLayout& layout, const std::vector<FbColumn>& described,
-                              const std::vector<int>& deferred)
+RowReader::RowReader(const RowLayout& layout, const std::vector<FbColumn>& described)
+    : m_layout(layout), m_readers(size_t(layout.count()), Reader::Value), m_builder(layout)
 {
-    std::vector<Reader> readers(described.size(), Reader::Value);
-    for (size_t i = 0; i < described.size(); ++i) {
-        const FbColumn& f = described[i];
-        const ColumnInfo& c = layout.column(int(i));
-        if (c.kind == ColumnKind::Text && f.type == FbType::Varchar && f.charSet != 1)
-            readers[i] = Reader::Text;
+    for (int i = 0; i < layout.count(); ++i) {
+        const FbColumn& f = described[size_t(i)];
+        const ColumnInfo& c = layout.column(i);
+        Reader& r = m_readers[size_t(i)];
+        if (c.deferred)
+            r = Reader::Deferred;
+        else if (c.kind == ColumnKind::Text && f.type == FbType::Varchar && f.charSet != 1)
+            r = Reader::Text;
         else if (c.kind == ColumnKind::Integer && !f.isExactDecimal() && f.type != FbType::Boolean)
-            readers[i] = Reader::Integer;
+            r = Reader::Integer;
         else if (c.kind == ColumnKind::Decimal)
-            readers[i] = Reader::Decimal;
+            r = Reader::Decimal;
         else if (c.kind == ColumnKind::Float)
-            readers[i] = Reader::Double;
+            r = Reader::Double;
     }
-    for (int i : deferred)
-        readers[size_t(i)] = Reader::Deferred;
-    return readers;
 }
 
-} // namespace
+Row RowReader::read(const FbResultSet& r)
+{
+    m_builder.start();
+    const int n = m_layout.count();
+    for (int i = 0; i < n; ++i) {
+        if (r.isNull(i))
+            continue;
+        switch (m_readers[size_t(i)]) {
+        case Reader::Text:
+            m_builder.setText(i, r.varcharView(i));
+            break;
+        case Reader::Integer:
+            m_builder.setFixed(i, r.toInt64(i));
+            break;
+        case Reader::Decimal:
+            m_builder.setDecimal(i, r.toDecimal(i));
+            break;
+        case Reader::Double:
+            m_builder.setDouble(i, r.toDouble(i));
+            break;
+        case Reader::Deferred:
+            if (r.toInt64(i) == 1)
+                m_builder.setDeferred(i);
+            break;
+        case Reader::Value:
+            m_builder.setValue(i, r.value(i));
+            break;
+        }
+    }
+    return m_builder.finish();
+}
 
 RowFetcher::RowFetcher(SqlConnection& connection, const QStringList& keyColumns)
     : m_connection(connection), m_keys(keyColumns)
 {
 }
 
-void RowFetcher::fetch(const QString& sql, const QVariantList& params, const TableMetadata* table,
-                       std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows) const
+RowFetcher::Plan RowFetcher::plan(const QString& sql, const TableMetadata* table) const
 {
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("No SQL statement available"));
-    std::vector<int> deferred;
-    const QString select = table && !m_keys.isEmpty() ? deferringBlobs(sql, *table, deferred) : sql;
+    Plan p;
+    p.select = table && !m_keys.isEmpty() ? deferringBlobs(sql, *table, p.deferred) : sql;
+    if (table)
+        p.versioned = VersionedSelect::of(sql, p.select, m_keys, *table);
+    return p;
+}
 
-    const QString cacheKey = m_connection.database() + QLatin1Char('\n') + select;
+bool RowFetcher::versioned(const QString& sql, const TableMetadata* table) const
+{
+    return plan(sql, table).versioned.has_value();
+}
+
+void RowFetcher::fetch(const QString& sql, const QVariantList& params, const TableMetadata* table,
+                       std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+                       std::vector<qint64>* versions) const
+{
+    const Plan p = plan(sql, table);
+    read(p, params, layout, rows, versions);
+}
+
+void RowFetcher::read(const Plan& p, const QVariantList& params, std::shared_ptr<const RowLayout>& layout,
+                      std::vector<Row>& rows, std::vector<qint64>* versions) const
+{
+    const bool withVersions = versions && p.versioned;
+    const QString select = withVersions ? p.versioned->rows : p.select;
+    const QString cacheKey = m_connection.database() + QLatin1Char('\n') + p.select;
     rows.clear();
+    if (versions)
+        versions->clear();
     m_connection.reading([&] {
         FbResultSet r = m_connection.select(select, params);
+        const std::vector<FbColumn>& described = m_connection.statement(select).columns();
+        // The version, when asked for, is one more column after the select's own.
+        const size_t count = described.size() - (withVersions ? 1 : 0);
         auto cached = layoutCache().value(cacheKey);
         if (!cached) {
-            cached = layoutOf(m_connection.statement(select).columns(), m_connection, deferred);
+            cached = layoutOf(described, count, m_connection, p.deferred);
             layoutCache().insert(cacheKey, cached);
         }
         layout = cached;
-        const int n = layout->count();
-        const std::vector<Reader> readers = readersOf(*layout, r.columns(), deferred);
-        RowBuilder builder(*layout);
+        RowReader reader(*layout, r.columns());
+        const int version = int(count);
         try {
             while (r.next()) {
-                builder.start();
-                for (int i = 0; i < n; ++i) {
-                    if (r.isNull(i))
-                        continue;
-                    switch (readers[size_t(i)]) {
-                    case Reader::Text:
-                        builder.setText(i, r.varcharView(i));
-                        break;
-                    case Reader::Integer:
-                        builder.setFixed(i, r.toInt64(i));
-                        break;
-                    case Reader::Decimal:
-                        builder.setDecimal(i, r.toDecimal(i));
-                        break;
-                    case Reader::Double:
-                        builder.setDouble(i, r.toDouble(i));
-                        break;
-                    case Reader::Deferred:
-                        if (r.toInt64(i) == 1)
-                            builder.setDeferred(i);
-                        break;
-                    case Reader::Value:
-                        builder.setValue(i, r.value(i));
-                        break;
-                    }
-                }
-                rows.push_back(builder.finish());
+                rows.push_back(reader.read(r));
+                if (withVersions)
+                    versions->push_back(r.toInt64(version));
             }
         } catch (const FbError& e) {
             throw SqlConnection::translate(e);
         }
     });
+}
+
+int RowFetcher::refresh(const QString& sql, const QVariantList& params, const TableMetadata* table,
+                        std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
+                        std::vector<qint64>& versions) const
+{
+    const Plan p = plan(sql, table);
+    const bool known = p.versioned && layout && versions.size() == rows.size() && !rows.empty();
+    if (!known) {
+        read(p, params, layout, rows, &versions);
+        return int(rows.size());
+    }
+    int fetched = 0;
+    // Both reads see the database at one moment.
+    m_connection.reading(
+        [&] {
+            DeltaRefresh delta(m_connection, *layout, *p.versioned, m_keys);
+            if (delta.run(params, rows, versions)) {
+                fetched = delta.fetched();
+            } else {
+                read(p, params, layout, rows, &versions);
+                fetched = int(rows.size());
+            }
+        },
+        FbTransaction::Mode::Snapshot);
+    return fetched;
 }
 
 QVariant RowFetcher::fetchBlob(const QString& table, const RowLayout& layout, const Row& row,

@@ -52,6 +52,27 @@ void TableMetadata::read(SqlConnection& connection)
         if (!declared.isEmpty())
             m_types.insert(name, declared);
     }
+    QHash<QString, QStringList> constraints;
+    for (const QVariantList& row : connection.rows(
+             QStringLiteral("select trim(c.rdb$constraint_name), trim(s.rdb$field_name) from "
+                            "rdb$relation_constraints c join rdb$index_segments s on s.rdb$index_name = "
+                            "c.rdb$index_name where c.rdb$relation_name = ? and c.rdb$constraint_type in "
+                            "('PRIMARY KEY', 'UNIQUE')"),
+             {m_table}))
+        constraints[row.at(0).toString()] << row.at(1).toString();
+    m_uniqueKeys = constraints.values();
+}
+
+bool TableMetadata::identifiesRows(const QStringList& columns) const
+{
+    for (const QStringList& key : m_uniqueKeys) {
+        bool covered = true;
+        for (const QString& column : key)
+            covered = covered && columns.contains(column);
+        if (covered)
+            return true;
+    }
+    return false;
 }
 
 QString TableMetadata::declaration(FirebirdType type, int scale, int precision, int length)

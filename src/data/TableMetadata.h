@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -47,6 +48,9 @@ public:
     QString declaredType(const QString& column) const { return m_types.value(column); }
     // The declared digits of an exact decimal column; 0 when unknown.
     int precision(const QString& column) const { return m_precisions.value(column); }
+    // The columns hold a value of no other row: a primary key or unique
+    // constraint of the table lies among them.
+    bool identifiesRows(const QStringList& columns) const;
 
     // The declaration of a column of the given type; empty for other types.
     static QString declaration(FirebirdType type, int scale, int precision, int length);
@@ -61,4 +65,5 @@ private:
     QSet<QString> m_blobs;
     QHash<QString, QString> m_types;
     QHash<QString, int> m_precisions;
+    QList<QStringList> m_uniqueKeys; // columns of each primary key and unique constraint
 };

@@ -1,0 +1,227 @@
+#include "DeltaRefresh.h"
+
+#include "RowFetcher.h"
+#include "SqlConnection.h"
+#include "VersionedSelect.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
+#include "platform/AppError.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// A row that moved in the order is looked for this many rows ahead of
+// where the cached list stands before it counts as new.
+constexpr size_t kLookAhead = 8;
+
+// Keys sent together in one fetch: a run takes the smallest of these that
+// holds it (the last keys repeated), so a few statements, each prepared
+// once, serve every run.
+constexpr int kRunSizes[] = {1, 8, 64};
+
+// Beyond this share of the rows read (and a few), fetching by key costs
+// more than reading the select again.
+constexpr size_t kMostChanged = 4; // a quarter
+constexpr size_t kFewChanged = 64;
+
+} // namespace
+
+DeltaRefresh::DeltaRefresh(SqlConnection& connection, const RowLayout& layout, const VersionedSelect& select,
+                           const QStringList& keyColumns)
+    : m_connection(connection), m_layout(layout), m_select(select)
+{
+    for (const QString& key : keyColumns) {
+        const int column = layout.indexOf(key);
+        if (column < 0)
+            throw DataSetError(QStringLiteral("Field '%1' not found").arg(key));
+        m_keys.push_back({column, false});
+    }
+}
+
+bool DeltaRefresh::sameKey(const Row& row, const FbResultSet& keys) const
+{
+    for (size_t j = 0; j < m_keys.size(); ++j) {
+        const KeyColumn& k = m_keys[j];
+        const int i = int(j);
+        if (keys.isNull(i)) {
+            if (!row.isNull(m_layout, k.column))
+                return false;
+        } else if (k.text) {
+            if (!row.textEquals(m_layout, k.column, keys.varcharView(i)))
+                return false;
+        } else if (row.value(m_layout, k.column) != toColumnValue(m_layout.column(k.column), keys.value(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both forms of a key give the same bytes for the same values.
+QByteArray DeltaRefresh::keyOf(const Row& row) const
+{
+    QByteArray key;
+    for (const KeyColumn& k : m_keys) {
+        if (row.isNull(m_layout, k.column)) {
+            key += '\1';
+        } else {
+            key += k.text ? '\2' : '\3';
+            key += row.value(m_layout, k.column).toString().toUtf8();
+        }
+        key += '\0';
+    }
+    return key;
+}
+
+QByteArray DeltaRefresh::keyOf(const FbResultSet& keys) const
+{
+    QByteArray key;
+    for (size_t j = 0; j < m_keys.size(); ++j) {
+        const KeyColumn& k = m_keys[j];
+        const int i = int(j);
+        if (keys.isNull(i)) {
+            key += '\1';
+        } else if (k.text) {
+            key += '\2';
+            key += keys.varcharView(i);
+        } else {
+            key += '\3';
+            key += toColumnValue(m_layout.column(k.column), keys.value(i)).toString().toUtf8();
+        }
+        key += '\0';
+    }
+    return key;
+}
+
+bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::vector<qint64>& versions)
+{
+    m_fetched = 0;
+    const size_t cached = rows.size();
+    // Per row of the key read: the cached row it keeps, or -1 for one to fetch.
+    std::vector<qint64> kept;
+    std::vector<qint64> readVersions;
+    std::vector<QByteArray> wantedKeys;
+    std::vector<QVariantList> wanted;
+    kept.reserve(cached + 16);
+    readVersions.reserve(cached + 16);
+    try {
+        FbResultSet r = m_connection.select(m_select.keys, params);
+        const std::vector<FbColumn>& described = r.columns();
+        for (size_t j = 0; j < m_keys.size(); ++j) {
+            const FbColumn& f = described[j];
+            m_keys[j].text = m_layout.column(m_keys[j].column).kind == ColumnKind::Text &&
+                             f.type == FbType::Varchar && f.charSet != 1;
+        }
+        const int versionColumn = int(m_keys.size());
+        // The cached rows are walked in step with the key read; rows passed
+        // over (moved later in the order, or gone) wait in `skipped`.
+        size_t p = 0;
+        QHash<QByteArray, size_t> skipped;
+        while (r.next()) {
+            const qint64 version = r.toInt64(versionColumn);
+            qint64 at = -1;
+            if (p < cached && sameKey(rows[p], r)) {
+                at = qint64(p++);
+            } else {
+                for (size_t d = 1; d <= kLookAhead && p + d < cached; ++d) {
+                    if (sameKey(rows[p + d], r)) {
+                        for (size_t q = p; q < p + d; ++q)
+                            skipped.insert(keyOf(rows[q]), q);
+                        at = qint64(p + d);
+                        p += d + 1;
+                        break;
+                    }
+                }
+                if (at < 0 && !skipped.isEmpty()) {
+                    auto found = skipped.find(keyOf(r));
+                    if (found != skipped.end()) {
+                        at = qint64(found.value());
+                        skipped.erase(found);
+                    }
+                }
+            }
+            if (at >= 0 && version != 0 && versions[size_t(at)] == version) {
+                kept.push_back(at);
+            } else {
+                kept.push_back(-1);
+                wantedKeys.push_back(keyOf(r));
+                QVariantList values;
+                for (size_t j = 0; j < m_keys.size(); ++j)
+                    values << r.value(int(j));
+                wanted.push_back(std::move(values));
+            }
+            readVersions.push_back(version);
+        }
+    } catch (const FbError& e) {
+        throw SqlConnection::translate(e);
+    }
+    if (wanted.size() > kFewChanged && wanted.size() > kept.size() / kMostChanged)
+        return false;
+
+    std::vector<std::pair<QByteArray, Row>> found;
+    std::vector<qint64> foundVersions;
+    fetch(wanted, found, foundVersions);
+    QHash<QByteArray, size_t> byKey;
+    for (size_t i = 0; i < found.size(); ++i)
+        byKey.insert(found[i].first, i);
+
+    std::vector<Row> result;
+    std::vector<qint64> resultVersions;
+    result.reserve(kept.size());
+    resultVersions.reserve(kept.size());
+    size_t w = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] >= 0) {
+            result.push_back(std::move(rows[size_t(kept[i])]));
+            resultVersions.push_back(versions[size_t(kept[i])]);
+            continue;
+        }
+        // A row written between the two reads of a transaction that is not
+        // a snapshot may be gone: it is left out, as a read a moment later
+        // would.
+        const auto f = byKey.constFind(wantedKeys[w++]);
+        if (f == byKey.constEnd())
+            continue;
+        result.push_back(std::move(found[f.value()].second));
+        resultVersions.push_back(foundVersions[f.value()]);
+    }
+    rows = std::move(result);
+    versions = std::move(resultVersions);
+    return true;
+}
+
+void DeltaRefresh::fetch(const std::vector<QVariantList>& keys,
+                         std::vector<std::pair<QByteArray, Row>>& found, std::vector<qint64>& foundVersions)
+{
+    const int versionColumn = m_layout.count();
+    size_t next = 0;
+    while (next < keys.size()) {
+        const size_t remaining = keys.size() - next;
+        int size = kRunSizes[std::size(kRunSizes) - 1];
+        for (int s : kRunSizes) {
+            if (size_t(s) >= remaining) {
+                size = s;
+                break;
+            }
+        }
+        QVariantList values;
+        for (int i = 0; i < size; ++i)
+            values += keys[std::min(next + size_t(i), keys.size() - 1)];
+        next += std::min(remaining, size_t(size));
+        try {
+            FbResultSet r = m_connection.select(m_select.byKeys(size), values);
+            RowReader reader(m_layout, r.columns());
+            while (r.next()) {
+                Row row = reader.read(r);
+                QByteArray key = keyOf(row);
+                found.emplace_back(std::move(key), std::move(row));
+                foundVersions.push_back(r.toInt64(versionColumn));
+                ++m_fetched;
+            }
+        } catch (const FbError& e) {
+            throw SqlConnection::translate(e);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Columns.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+class FbResultSet;
+class SqlConnection;
+struct VersionedSelect;
+
+// A re-read of a select that fetches in full only what changed: it reads
+// the keys and record versions of the select's rows, in the select's order,
+// keeps every cached row whose key comes back with the version it was read
+// with, and fetches by key, a run of keys at a time, the rows that are new
+// or were written since. Rows whose keys do not come back are gone. Run it
+// inside one snapshot, so the two reads agree.
+class DeltaRefresh {
+public:
+    DeltaRefresh(SqlConnection& connection, const RowLayout& layout, const VersionedSelect& select,
+                 const QStringList& keyColumns);
+
+    // rows and versions: the cached rows in their order, with the versions
+    // they were read with (0: not known, read again); replaced by the
+    // select's rows as they are now. Returns false, changing nothing, when
+    // so many rows changed that a full read costs less.
+    bool run(const QVariantList& params, std::vector<Row>& rows, std::vector<qint64>& versions);
+
+    // Rows fetched by key in the last run.
+    int fetched() const { return m_fetched; }
+
+private:
+    struct KeyColumn {
+        int column;        // in the layout
+        bool text = false; // read from the key read as UTF-8 bytes
+    };
+    bool sameKey(const Row& row, const FbResultSet& keys) const;
+    QByteArray keyOf(const Row& row) const;
+    QByteArray keyOf(const FbResultSet& keys) const;
+    // Fetches the rows with these keys; each goes into found under its key.
+    void fetch(const std::vector<QVariantList>& keys, std::vector<std::pair<QByteArray, Row>>& found,
+               std::vector<qint64>& foundVersions);
+
+    SqlConnection& m_connection;
+    const RowLayout& m_layout;
+    const VersionedSelect& m_select;
+    std::vector<KeyColumn> m_keys;
+    int m_fetched = 0;
+};
