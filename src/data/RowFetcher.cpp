@@ -176,10 +176,21 @@ RowFetcher::Plan RowFetcher::plan(const QString& sql, const TableMetadata* table
 {
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("No SQL statement available"));
+    // Parsing the select costs more than a dependent list's whole read, and
+    // the lists are reopened on every move: a text's plan is worked out once
+    // per database, table and key.
+    static QHash<QString, Plan> plans;
+    const QString cacheKey = m_connection.database() + QLatin1Char('\n') +
+                             (table ? table->table() : QString()) + QLatin1Char('\n') +
+                             m_keys.join(QLatin1Char(',')) + QLatin1Char('\n') + sql;
+    const auto found = plans.constFind(cacheKey);
+    if (found != plans.constEnd())
+        return *found;
     Plan p;
     p.select = table && !m_keys.isEmpty() ? deferringBlobs(sql, *table, p.deferred) : sql;
     if (table)
         p.versioned = VersionedSelect::of(sql, p.select, m_keys, *table);
+    plans.insert(cacheKey, p);
     return p;
 }
 
