@@ -1,5 +1,6 @@
 #include "SqlConnection.h"
 
+#include "data/firebird/FbClient.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "platform/Decimal.h"
@@ -82,6 +83,11 @@ void SqlConnection::close()
 {
     clearStatements();
     m_attachment.disconnect();
+}
+
+void SqlConnection::leaveSignalsToTheProgram()
+{
+    FbClient::leaveSignalsToTheProgram();
 }
 
 QString SqlConnection::lockedMessage()

@@ -109,6 +109,10 @@ public:
     // The first row's first value of a query; null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // The program closes its window itself at SIGTERM (TerminationSignal):
+    // the client library must not close the connections under it first.
+    static void leaveSignalsToTheProgram();
+
     // The text the user sees when a write waits for a row another
     // workstation holds and the lock timeout passes.
     static QString lockedMessage();
