@@ -5,6 +5,7 @@
 #include "data/DataModules.h"
 #include "manual/TForm2.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TerminationSignal.h"
 
 #include <QApplication>
 
@@ -12,9 +13,16 @@
 
 int Ovirant(QApplication& app)
 {
+    // The session ending (a logout, a shutdown) closes the window as its
+    // close button does: a pending edit is saved first, or kept on screen
+    // when the database refuses it. A signal that comes during the start is
+    // acted on once the event loop runs.
+    TerminationSignal termination;
+    SqlConnection::leaveSignalsToTheProgram();
     TFormCadCaps form;
     if (form.terminated())
         return 1;
+    QObject::connect(&termination, &TerminationSignal::received, &form, &QWidget::close);
     const QString ip = form.configuracao().values.ipServidorCentral();
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TDM2> dm2;

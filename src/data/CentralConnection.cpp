@@ -1,6 +1,7 @@
 #include "CentralConnection.h"
 
 #include "SqlConnection.h"
+#include "data/firebird/FbError.h"
 #include "platform/AppError.h"
 #include "platform/LocalFile.h"
 #include "platform/MessageBoxes.h"
@@ -13,6 +14,7 @@
 
 namespace {
 QString g_pathOverride;
+CentralConnection::Timeouts g_timeouts;
 } // namespace
 
 namespace CentralConnection {
@@ -25,6 +27,16 @@ void setPathOverride(const QString& path)
 QString databasePath()
 {
     return g_pathOverride.isEmpty() ? CentralDatabasePath : g_pathOverride;
+}
+
+void setTimeouts(const Timeouts& timeouts)
+{
+    g_timeouts = timeouts;
+}
+
+Timeouts timeouts()
+{
+    return g_timeouts;
 }
 
 QString applyClientLibraryRule()
@@ -63,8 +75,17 @@ void setUp(SqlConnection& connection, const QString& ip)
     }
     connection.close();
     connection.setDatabase(ip + QLatin1Char(':') + databasePath());
+    connection.setTimeouts(g_timeouts.connectSeconds, g_timeouts.requestSeconds,
+                           g_timeouts.abortGraceSeconds);
     try {
         connection.open();
+    } catch (const FbError& e) {
+        // A server that did not answer in time is said so; the client's own
+        // text ends the message.
+        const QString text = e.isTimeout() ? SqlConnection::noAnswerText(e.timeoutSeconds()) +
+                                                 QStringLiteral(". Motivo: ") + e.reason()
+                                           : e.message();
+        throw StartupFailure{MensagemFalhaConexao(ip, e.className(), text)};
     } catch (const DatabaseError& e) {
         throw StartupFailure{MensagemFalhaConexao(ip, e.className(), e.message())};
     }

@@ -1,5 +1,6 @@
 #include "SqlConnection.h"
 
+#include "data/firebird/FbClient.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "platform/Decimal.h"
@@ -58,6 +59,15 @@ void SqlConnection::setLockTimeout(int seconds)
     m_attachment.setOptions(options);
 }
 
+void SqlConnection::setTimeouts(int connectSeconds, int requestSeconds, int abortGraceSeconds)
+{
+    FbConnectionOptions options = m_attachment.options();
+    options.connectTimeoutSeconds = connectSeconds;
+    options.requestTimeoutSeconds = requestSeconds;
+    options.requestAbortGraceSeconds = abortGraceSeconds;
+    m_attachment.setOptions(options);
+}
+
 void SqlConnection::open()
 {
     m_attachment.connect();
@@ -75,38 +85,97 @@ void SqlConnection::close()
     m_attachment.disconnect();
 }
 
+void SqlConnection::leaveSignalsToTheProgram()
+{
+    FbClient::leaveSignalsToTheProgram();
+}
+
 QString SqlConnection::lockedMessage()
 {
     return QStringLiteral("Este registro está sendo alterado em outra estação de trabalho. Aguarde alguns "
                           "instantes e tente gravar novamente.");
 }
 
+QString SqlConnection::lostMessage(const QString& reason)
+{
+    return QStringLiteral("A conexão com o servidor de banco de dados foi perdida e a operação não foi "
+                          "concluída. Verifique se o servidor está no ar e a rede desta estação e repita a "
+                          "operação: o programa se conecta de novo.\nMotivo: %1")
+        .arg(reason);
+}
+
+QString SqlConnection::noAnswerText(int seconds)
+{
+    return QStringLiteral("O servidor de banco de dados não respondeu em %1 %2")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+}
+
+QString SqlConnection::timeoutMessage(int seconds, const QString& reason)
+{
+    return noAnswerText(seconds) +
+           QStringLiteral(" e a operação foi cancelada. Verifique se o servidor está no ar e a rede desta "
+                          "estação e repita a operação.\nMotivo: %1")
+               .arg(reason);
+}
+
 FbError SqlConnection::translate(const FbError& error)
 {
-    if (error.isLockConflict() && !error.isConnectionLost())
-        return FbError(error.kind(), lockedMessage(), error.codes(), error.sqlCode(), error.isTimeout());
+    if (error.isTimeout())
+        return error.reworded(timeoutMessage(error.timeoutSeconds(), error.reason()));
+    if (error.isConnectionLost())
+        return error.reworded(lostMessage(error.reason()));
+    if (error.isLockConflict())
+        return error.reworded(lockedMessage());
     return error;
+}
+
+std::unique_ptr<FbTransaction> SqlConnection::start(FbTransaction::Mode mode)
+{
+    const bool wasConnected = m_attachment.isConnected();
+    try {
+        return std::make_unique<FbTransaction>(m_attachment, mode);
+    } catch (const FbError& e) {
+        // A connection that died while nothing ran: nothing was sent on it,
+        // so the start is tried once more on a new attachment.
+        if (!wasConnected || !e.isConnectionLost() || e.isTimeout())
+            throw translate(e);
+    }
+    try {
+        return std::make_unique<FbTransaction>(m_attachment, mode);
+    } catch (const FbError& e) {
+        throw translate(e);
+    }
 }
 
 void SqlConnection::begin(FbTransaction::Mode mode, const std::function<void()>& work)
 {
-    if (!m_current && m_statements.size() > kKeptStatements)
-        m_statements.clear();
-    FbTransaction transaction(m_attachment, mode);
     FbTransaction* outer = m_current;
-    m_current = &transaction;
+    if (!outer && m_statements.size() > kKeptStatements)
+        m_statements.clear();
+    std::unique_ptr<FbTransaction> transaction =
+        outer ? std::make_unique<FbTransaction>(m_attachment, mode) : start(mode);
+    m_current = transaction.get();
     try {
         work();
+        m_current = outer;
+        if (!outer)
+            m_transient.clear(); // the statements that change rows go with their transaction
+        transaction->commit();
+    } catch (const FbError& e) {
+        m_current = outer;
+        if (!outer)
+            m_transient.clear();
+        // the transaction rolls back as it goes out of scope
+        if (outer)
+            throw;
+        throw translate(e);
     } catch (...) {
         m_current = outer;
         if (!outer)
             m_transient.clear();
-        throw; // the transaction rolls back as it goes out of scope
+        throw;
     }
-    m_current = outer;
-    if (!outer)
-        m_transient.clear(); // the statements that change rows go with their transaction
-    transaction.commit();
 }
 
 void SqlConnection::inTransaction(const std::function<void()>& work)

@@ -32,6 +32,14 @@ class FbStatement;
 // Failures are FbError (a DatabaseError): the server's text and the class
 // name the program prints ("QSqlError::ConnectionError", ...). A row another
 // workstation holds fails, once the lock timeout passes, with lockedMessage().
+// A lost connection and a server that does not answer in time are told in
+// Portuguese, with the client library's text as the reason.
+//
+// The server going away: the operation that finds the connection gone fails
+// and leaves the attachment lost; the next one attaches again, and the kept
+// statements prepare themselves again on the new attachment. A connection
+// that died while nothing ran (a server restarted meanwhile) is found when a
+// transaction starts, and replaced there at once, before anything is sent.
 class SqlConnection : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +56,11 @@ public:
     QString database() const { return m_attachment.options().database; }
     // Seconds a write waits for a row another transaction holds.
     void setLockTimeout(int seconds);
+    // Seconds an attach may take (the handshake included) and one request
+    // may wait for the server (0: no limit); take effect at the next attach.
+    // abortGraceSeconds: how long a request the server does not even let
+    // cancel goes on before the connection is closed under it.
+    void setTimeouts(int connectSeconds, int requestSeconds, int abortGraceSeconds = 5);
 
     // Attaches; does nothing when attached. Throws FbError.
     void open();
@@ -96,15 +109,28 @@ public:
     // The first row's first value of a query; null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // The program closes its window itself at SIGTERM (TerminationSignal):
+    // the client library must not close the connections under it first.
+    static void leaveSignalsToTheProgram();
+
     // The text the user sees when a write waits for a row another
     // workstation holds and the lock timeout passes.
     static QString lockedMessage();
+    // The texts the user sees when the connection to the server is lost, and
+    // when the server did not answer within the given seconds.
+    static QString lostMessage(const QString& reason);
+    // "O servidor de banco de dados não respondeu em N segundos"
+    static QString noAnswerText(int seconds);
+    static QString timeoutMessage(int seconds, const QString& reason);
     // The error a failure of the client library becomes for the program: a
     // lock conflict says, in Portuguese, that the record is being changed at
-    // another workstation; any other failure keeps the server's text.
+    // another workstation, a lost connection and a timeout are worded as
+    // the texts above; any other failure keeps the server's text.
     static FbError translate(const FbError& error);
 
 private:
+    // Starts the outermost transaction of an operation.
+    std::unique_ptr<FbTransaction> start(FbTransaction::Mode mode);
     void begin(FbTransaction::Mode mode, const std::function<void()>& work);
     void forget(const QString& sql);
     template <class F> auto guarded(const QString& sql, F&& call) -> decltype(call());

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -22,11 +23,13 @@ struct Installation {
     QString program;
     QString messages;
 
-    explicit Installation(const QString& server, bool withConfiguration = true)
+    // variable: the environment variable that names the program's binary.
+    explicit Installation(const QString& server, bool withConfiguration = true,
+                          const QString& variable = QStringLiteral("TORVANEX_PROGRAM"))
     {
-        program = folder.filePath(QStringLiteral("Ovirant"));
-        QFile::copy(QProcessEnvironment::systemEnvironment().value(QStringLiteral("TORVANEX_PROGRAM")),
-                    program);
+        const QString binary = QProcessEnvironment::systemEnvironment().value(variable);
+        program = folder.filePath(QFileInfo(binary).fileName());
+        QFile::copy(binary, program);
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         messages = folder.filePath(QStringLiteral("mensagens.txt"));
         if (withConfiguration) {
@@ -39,14 +42,15 @@ struct Installation {
     }
 
     // Offscreen by default; "xcb" shows the windows on the suite's X server.
-    void start(QProcess& process, const QString& platform = QStringLiteral("offscreen")) const
+    void start(QProcess& process, const QString& platform = QStringLiteral("offscreen"),
+               const QStringList& arguments = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("TORVANEX_TEST_MESSAGES"), messages);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QDir::tempPath()); // the program finds its folder by itself
-        process.start(program, {});
+        process.start(program, arguments);
     }
 
     QStringList shown() const
@@ -196,6 +200,54 @@ private slots:
         QCOMPARE(values.validadeManipulado(), QStringLiteral("Do Componente em dias"));
         QCOMPARE(values.corDeFundo, ConfigFile::ButtonFaceColour);
         QCOMPARE(ConfigFile::write(values), written);
+    }
+
+    // SIGTERM, as a workstation logging out sends it, closes the program
+    // and its two tools as their close buttons do: the event loop ends and
+    // the program returns, instead of being killed by the signal or left
+    // running.
+    void theSessionEndingClosesTheProgramAndItsTools_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("attachments");
+        QTest::newRow("the register") << "TORVANEX_PROGRAM" << QStringList() << 2;
+        QTest::newRow("Vondrela.exe") << "TORVANEX_VONDRELA" << QStringList{QStringLiteral("000001")} << 1;
+        QTest::newRow("Brunsivar.exe") << "TORVANEX_BRUNSIVAR" << QStringList() << 1;
+    }
+    void theSessionEndingClosesTheProgramAndItsTools()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, attachments);
+        const QString e2e = freshCentralDatabase();
+        QVERIFY(!e2e.isEmpty());
+        Installation install(TestDatabase::serverAddress(), true, variable);
+        QProcess program;
+        install.start(program, QStringLiteral("offscreen"), arguments);
+        QVERIFY(program.waitForStarted());
+        {
+            SqlConnection check(QStringLiteral("check"));
+            check.setDatabase(TestDatabase::serverAddress() + QStringLiteral(":") + e2e);
+            const auto attached = [&] {
+                return check
+                    .scalar(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = ?"),
+                            {qint64(program.processId())})
+                    .toInt();
+            };
+            QVERIFY2(QTest::qWaitFor([&] { return attached() == attachments; }, 20000),
+                     qPrintable(install.shown().join(QLatin1Char('|'))));
+            // the window is up and its event loop runs
+            QTest::qWait(500);
+            program.terminate(); // SIGTERM
+            QVERIFY(program.waitForFinished(20000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(install.shown().isEmpty(),
+                     qPrintable(install.shown().join(QLatin1Char('|')).right(200)));
+            QTRY_COMPARE(attached(), 0);
+        }
+        QFile::remove(e2e);
     }
 
     void unreachableServerShowsTheMessageAndEnds()

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The whole main window against a fresh test database, as the program entry
@@ -35,7 +36,10 @@ struct ProgramFixture {
     QStringList manualSubjects;
 
     // Extra configuration lines (key index, value) over the server address.
-    explicit ProgramFixture(const QList<QPair<int, QString>>& config = {}, bool writeConfig = true)
+    // prepare runs before the window is made (a test points the program at
+    // a server of its own).
+    explicit ProgramFixture(const QList<QPair<int, QString>>& config = {}, bool writeConfig = true,
+                            const std::function<void()>& prepare = {})
     {
         if (writeConfig) {
             ConfigFile::Values values;
@@ -47,6 +51,8 @@ struct ProgramFixture {
             for (const auto& c : config)
                 ini.write((ConfigFile::formatLine(c.first, c.second) + QStringLiteral("\r\n")).toLatin1());
         }
+        if (prepare)
+            prepare();
         form = std::make_unique<TFormCadCaps>();
         if (form->terminated())
             return;

@@ -8,12 +8,16 @@
 #include "platform/AppError.h"
 #include "platform/DesktopProgram.h"
 #include "platform/QtMessageBoxes.h"
+#include "platform/TerminationSignal.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // A signal that comes during the start is acted on once the event loop runs.
+    TerminationSignal termination;
+    SqlConnection::leaveSignalsToTheProgram();
     DesktopProgram::prepare(app);
     QtMessageBoxes boxes(BrunsivarWindow::caption());
     MessageBoxes::install(&boxes);
@@ -33,6 +37,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     BrunsivarWindow window(codes);
+    // The session ending closes the window as its close button does.
+    QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);
     window.show();
     return app.exec();
 }

@@ -7,12 +7,16 @@
 #include "platform/AppError.h"
 #include "platform/DesktopProgram.h"
 #include "platform/QtMessageBoxes.h"
+#include "platform/TerminationSignal.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // A signal that comes during the start is acted on once the event loop runs.
+    TerminationSignal termination;
+    SqlConnection::leaveSignalsToTheProgram();
     DesktopProgram::prepare(app);
     QtMessageBoxes boxes(QStringLiteral("Especificações para o C.Q."));
     MessageBoxes::install(&boxes);
@@ -39,6 +43,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<VondrelaWindow> window;
     if (!Guarded([&] { window = std::make_unique<VondrelaWindow>(catalogue, material, *name); }))
         return 1;
+    // The session ending closes the window as its close button does.
+    QObject::connect(&termination, &TerminationSignal::received, window.get(), &QWidget::close);
     window->show();
     return app.exec();
 }

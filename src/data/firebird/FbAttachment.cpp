@@ -10,6 +10,8 @@
 
 #include <ibase.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace {
@@ -92,13 +94,21 @@ void FbAttachment::attach(bool create, const QString& characterSet, int pageSize
     FbStatus status;
     const QByteArray database = m_options.database.toUtf8();
     Firebird::IProvider* provider = FbClient::provider();
+    QElapsedTimer clock;
+    clock.start();
     Firebird::IAttachment* handle =
         create ? provider->createDatabase(status.get(), database.constData(), dpb.length(), dpb.buffer())
                : provider->attachDatabase(status.get(), database.constData(), dpb.length(), dpb.buffer());
-    if (status.failed())
-        throw status.error(FbError::Kind::Connection);
+    if (status.failed()) {
+        // The client words an attach its connect timeout ended as a rejected
+        // or broken connection; the time it took tells the two apart.
+        const int limit = m_options.connectTimeoutSeconds;
+        const bool timedOut = limit > 0 && clock.elapsed() >= qint64(limit) * 950;
+        throw status.error(FbError::Kind::Connection, timedOut ? limit : 0);
+    }
     m_handle = handle;
     m_lost = false;
+    m_lostReason.clear();
     ++m_generation;
     if (m_options.requestTimeoutSeconds > 0)
         m_watchdog = std::make_unique<FbWatchdog>(m_options.requestTimeoutSeconds * 1000,
@@ -151,6 +161,12 @@ void FbAttachment::ensureConnected()
         connect();
     else if (m_lost)
         reconnect();
+}
+
+void FbAttachment::markLost(const QString& reason)
+{
+    m_lost = true;
+    m_lostReason = reason;
 }
 
 void FbAttachment::ping()

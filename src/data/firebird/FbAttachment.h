@@ -68,7 +68,10 @@ public:
     // For the library's own classes.
     Firebird::IAttachment* handle() const { return m_handle; }
     FbWatchdog* watchdog() const { return m_watchdog.get(); }
-    void markLost() { m_lost = true; }
+    // The connection is gone; reason: the client library's text that said so.
+    void markLost(const QString& reason);
+    // That text, kept until the next attach.
+    const QString& lostReason() const { return m_lostReason; }
     void addTransaction(FbTransaction* transaction);
     void removeTransaction(FbTransaction* transaction);
 
@@ -79,6 +82,7 @@ private:
     FbConnectionOptions m_options;
     Firebird::IAttachment* m_handle = nullptr;
     bool m_lost = false;
+    QString m_lostReason;
     quint64 m_generation = 0;
     std::unique_ptr<FbWatchdog> m_watchdog;
     std::vector<FbTransaction*> m_transactions;

@@ -36,8 +36,8 @@ void FbCall::check()
     const bool timedOut = finish();
     if (!m_status.failed())
         return;
-    FbError e = m_status.error(m_kind, timedOut);
+    FbError e = m_status.error(m_kind, timedOut ? m_attachment.options().requestTimeoutSeconds : 0);
     if (e.isConnectionLost())
-        m_attachment.markLost();
+        m_attachment.markLost(e.reason());
     throw e;
 }

@@ -4,10 +4,18 @@
 
 #include <algorithm>
 
-FbError::FbError(Kind kind, const QString& message, std::vector<qint64> codes, int sqlCode, bool timedOut)
+FbError::FbError(Kind kind, const QString& message, std::vector<qint64> codes, int sqlCode,
+                 int timeoutSeconds)
     : DatabaseError(message, classNameOf(kind)), m_kind(kind), m_codes(std::move(codes)), m_sqlCode(sqlCode),
-      m_timedOut(timedOut)
+      m_timeoutSeconds(timeoutSeconds), m_reason(message)
 {
+}
+
+FbError FbError::reworded(const QString& message) const
+{
+    FbError e(m_kind, message, m_codes, m_sqlCode, m_timeoutSeconds);
+    e.m_reason = m_reason;
+    return e;
 }
 
 QString FbError::classNameOf(Kind kind)

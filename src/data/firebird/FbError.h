@@ -18,8 +18,10 @@ public:
         Transaction, // "QSqlError::TransactionError": start, commit, rollback
     };
 
+    // timeoutSeconds: the wait, in seconds, that ended the call (0 when
+    // none did).
     FbError(Kind kind, const QString& message, std::vector<qint64> codes = {}, int sqlCode = 0,
-            bool timedOut = false);
+            int timeoutSeconds = 0);
 
     static QString classNameOf(Kind kind);
 
@@ -41,12 +43,21 @@ public:
     bool isUniqueViolation() const;
     // The request was cancelled.
     bool isCancelled() const;
-    // The request timeout of the attachment ended the call.
-    bool isTimeout() const { return m_timedOut; }
+    // The request timeout of the attachment, or the connect timeout of an
+    // attach, ended the call.
+    bool isTimeout() const { return m_timeoutSeconds > 0; }
+    int timeoutSeconds() const { return m_timeoutSeconds; }
+
+    // The text the client library gave, before the program worded the
+    // failure for the user.
+    const QString& reason() const { return m_reason; }
+    // The same failure told with another text; the reason stays.
+    FbError reworded(const QString& message) const;
 
 private:
     Kind m_kind;
     std::vector<qint64> m_codes;
     int m_sqlCode;
-    bool m_timedOut;
+    int m_timeoutSeconds;
+    QString m_reason;
 };

@@ -13,7 +13,7 @@ FbStatus::~FbStatus()
     m_status->dispose();
 }
 
-FbError FbStatus::error(FbError::Kind kind, bool timedOut) const
+FbError FbStatus::error(FbError::Kind kind, int timeoutSeconds) const
 {
     Firebird::CheckStatusWrapper& w = const_cast<Firebird::CheckStatusWrapper&>(m_wrapper);
     const ISC_STATUS* vector = w.getErrors();
@@ -34,8 +34,8 @@ FbError FbStatus::error(FbError::Kind kind, bool timedOut) const
     if (text.isEmpty())
         text = QStringLiteral("Erro desconhecido do banco de dados.");
 
-    FbError e(kind, text, codes, int(isc_sqlcode(vector)), timedOut);
+    FbError e(kind, text, codes, int(isc_sqlcode(vector)), timeoutSeconds);
     if (e.isConnectionLost() && kind != FbError::Kind::Connection)
-        return FbError(FbError::Kind::Connection, text, codes, e.sqlCode(), timedOut);
+        return FbError(FbError::Kind::Connection, text, codes, e.sqlCode(), timeoutSeconds);
     return e;
 }

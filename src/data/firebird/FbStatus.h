@@ -17,8 +17,9 @@ public:
     bool failed() const { return (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
     // The failure as an error: its message as the client library words it
     // (lines joined by " - "), its codes and SQL code. A lost connection is
-    // a connection error whatever the call was.
-    FbError error(FbError::Kind kind, bool timedOut = false) const;
+    // a connection error whatever the call was. timeoutSeconds: the wait
+    // that ended the call, when one did.
+    FbError error(FbError::Kind kind, int timeoutSeconds = 0) const;
 
 private:
     Firebird::IStatus* m_status;

@@ -93,8 +93,11 @@ void FbTransaction::end(bool commit)
     Firebird::ITransaction* handle = this->handle();
     if (m_generation != m_attachment.generation() || m_attachment.isLost()) {
         abandon(false);
+        const QString reason = m_attachment.lostReason();
         throw FbError(FbError::Kind::Connection,
-                      QStringLiteral("A conexão com o banco de dados foi perdida durante a transação."),
+                      reason.isEmpty()
+                          ? QStringLiteral("A conexão com o banco de dados foi perdida durante a transação.")
+                          : reason,
                       {isc_lost_db_connection});
     }
     FbStatus status;
