@@ -32,6 +32,18 @@ bool isLostMessage(const QString& message)
            !message.section(QStringLiteral("\nMotivo: "), 1).isEmpty();
 }
 
+// Types kTyped over the NCM box, as a user clicking into it; null when the
+// box does not take the focus.
+DBEdit* typeNcm(ProgramFixture& p)
+{
+    auto* ncm = p.control<DBEdit>("DBEdit18");
+    ncm->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([ncm] { return ncm->hasFocus(); }))
+        return nullptr;
+    typeOver(ncm, kTyped);
+    return ncm;
+}
+
 // The program on a server of the test's own.
 struct ProgramOn {
     PrivateServer server;
@@ -68,11 +80,9 @@ private slots:
         ProgramFixture& p = on.p;
         QVERIFY(p.loggedIn());
         const QString code = p.currentCode();
-        auto* ncm = p.control<DBEdit>("DBEdit18");
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
-        ncm->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(ncm->hasFocus());
-        typeOver(ncm, kTyped);
+        DBEdit* ncm = typeNcm(p);
+        QVERIFY(ncm);
 
         QVERIFY(on.server.stop());
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
@@ -109,10 +119,8 @@ private slots:
         ProgramFixture& p = on.p;
         QVERIFY(p.loggedIn());
         const QString code = p.currentCode();
-        auto* ncm = p.control<DBEdit>("DBEdit18");
-        ncm->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(ncm->hasFocus());
-        typeOver(ncm, kTyped);
+        DBEdit* ncm = typeNcm(p);
+        QVERIFY(ncm);
         QVERIFY(on.server.stop());
         p.form->close();
         QVERIFY(p.form->isVisible());
@@ -170,10 +178,8 @@ private slots:
         QObject::connect(&termination, &TerminationSignal::received, p.form.get(), &QWidget::close);
         QVERIFY(p.loggedIn());
         const QString code = p.currentCode();
-        auto* ncm = p.control<DBEdit>("DBEdit18");
-        ncm->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(ncm->hasFocus());
-        typeOver(ncm, kTyped);
+        DBEdit* ncm = typeNcm(p);
+        QVERIFY(ncm);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Edit);
 
         QCOMPARE(::raise(SIGTERM), 0);
