@@ -1,6 +1,7 @@
 #include "Accounts.h"
 #include "Keyboard.h"
 #include "ProgramFixture.h"
+#include "data/ChangeStatement.h"
 #include "data/MaterialRules.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/Gauge.h"
@@ -685,6 +686,50 @@ private slots:
             p.db.scalar(QStringLiteral("select FAMILIA || '|' || CLASSE from COMPONEN where CODIGO = ?"), {c})
                 .toString(),
             typed + QStringLiteral("|Classe 7"));
+    }
+
+    // Another workstation saved the same material meanwhile: the save is
+    // refused with a message that says so, what the other one stored is on
+    // screen, and the change made again is saved.
+    void aMaterialSavedAtAnotherWorkstationMeanwhileIsNotOverwritten()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 3, DIVISORUNID = 1, PRECOR = 30"));
+        QVERIFY(p.loggedIn());
+        p.dm->Componentes->moveTo(4);
+        const QString c = p.currentCode();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("4"));
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit5")->hasFocus());
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("40,0000"));
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 11, PRECOR = 33 where CODIGO = ?"),
+                     {c});
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList{RowChangedElsewhere::updateMessage()});
+        QCOMPARE(p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.currentCode(), c);
+        QCOMPARE(p.control<DBEdit>("DBEdit2")->text(), QStringLiteral("11,00"));
+        QCOMPARE(p.control<DBEdit>("DBEdit5")->text(), QStringLiteral("3"));
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("33,0000"));
+        QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled());
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), c), QStringLiteral("3.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), QStringLiteral("33.00000000"));
+
+        // made again over what is stored now, it is saved
+        p.boxes.clear();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("4"));
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit5")->hasFocus());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(exact(p.db, QStringLiteral("CUSTOUNITR"), c), QStringLiteral("11.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), c), QStringLiteral("4.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), QStringLiteral("44.00000000"));
     }
 
     void aSaveTheDatabaseRefusesStaysInEditWithWhatWasTyped()
