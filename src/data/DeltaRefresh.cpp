@@ -39,6 +39,9 @@ DeltaRefresh::DeltaRefresh(SqlConnection& connection, const RowLayout& layout, c
             throw DataSetError(QStringLiteral("Field '%1' not found").arg(key));
         m_keys.push_back({column, false});
     }
+    for (int i = 0; i < layout.count(); ++i)
+        if (layout.column(i).deferred)
+            m_deferred.push_back(i);
 }
 
 bool DeltaRefresh::sameKey(const Row& row, const FbResultSet& keys) const
@@ -174,7 +177,14 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
     size_t w = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
         if (kept[i] >= 0) {
-            result.push_back(std::move(rows[size_t(kept[i])]));
+            Row& row = rows[size_t(kept[i])];
+            for (int column : m_deferred) {
+                if (!row.isNull(m_layout, column) && !row.isDeferred(m_layout, column)) {
+                    row.setValue(m_layout, column, QVariant());
+                    row.setDeferred(m_layout, column);
+                }
+            }
+            result.push_back(std::move(row));
             resultVersions.push_back(versions[size_t(kept[i])]);
             continue;
         }
