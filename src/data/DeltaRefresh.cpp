@@ -19,12 +19,14 @@ constexpr size_t kLookAhead = 8;
 
 // Keys sent together in one fetch: a run takes the smallest of these that
 // holds it (the last keys repeated), so a few statements, each prepared
-// once, serve every run.
+// once, serve every run. Measured at 45,545 materials: runs of 64 keys fetch
+// a changed row for about 0.05 ms; runs of 16, 32 or 256 cost more.
 constexpr int kRunSizes[] = {1, 8, 64};
 
-// Beyond this share of the rows read (and a few), fetching by key costs
-// more than reading the select again.
-constexpr size_t kMostChanged = 4; // a quarter
+// Fetching rows by key costs several times what streaming them in a full
+// read does: beyond about a fifth of the rows changed (measured break-even
+// near 10,000 of 45,545), and a few, a full read is cheaper.
+constexpr size_t kMostChanged = 5; // a fifth
 constexpr size_t kFewChanged = 64;
 
 } // namespace
