@@ -1073,6 +1073,50 @@ private slots:
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
     }
 
+    // No price is computed from a cost another workstation has changed: the
+    // walk reads the list again first, and a material changed while the walk
+    // runs is refused and stops it, keeping what the other one stored.
+    void thePriceWalkComputesNoPriceFromACostChangedElsewhere()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        QVERIFY(p.loggedIn());
+        ClientDataSet* c = p.dm->Componentes;
+        const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
+        const QString before = c->editText(4, codigo);
+        const QString during = c->editText(30, codigo);
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 3, PRECOR = 6 where CODIGO = ?"),
+                     {before});
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), before), QStringLiteral("6.00000000"));
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and PRECOR <> 4 "
+                                       "and CODIGO <> ?"),
+                        {before})
+                .toInt(),
+            0);
+
+        // while the walk runs, another workstation raises a multiplier (its
+        // own walk will follow)
+        p.boxes.clear();
+        p.db.execute(QStringLiteral("update COMPONEN set PRECOR = 0 where GRUPO = 'MP'"));
+        PriceRecalculation::Progress progress;
+        progress.advanced = [&](int done) {
+            if (done == 10)
+                p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 5 where CODIGO = ?"),
+                             {during});
+        };
+        const QString error = PriceRecalculation::run(*p.dm, p.form->materialRules(), progress);
+        QCOMPARE(error, RowChangedElsewhere::updateMessage());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), during), QStringLiteral("5.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), during), QStringLiteral("0.00000000"));
+        QVERIFY(c->locate(QStringLiteral("CODIGO"), during));
+        QCOMPARE(c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(), 5.0);
+        QCOMPARE(c->changeCount(), 0);
+    }
+
     void aRefusedRowStopsTheRecalculation()
     {
         ProgramFixture p;
