@@ -171,11 +171,12 @@ private:
         Row row;
         Row original;
         enum Status : quint8 { Unchanged, Inserted, Modified } status = Unchanged;
+        // Its change was refused: another workstation had changed the row.
+        bool changedElsewhere = false;
         quint64 sequence = 0;
         // The record version the row was read with; 0 when not known (a
         // select that does not tell it, a row this dataset wrote).
         qint64 version = 0;
-        bool changedElsewhere = false; // its change was refused for that reason
     };
     struct Deleted {
         Row original;
