@@ -97,8 +97,14 @@ public:
     // insertion or update of the current row is open again for editing with
     // the values posted; a refused deletion puts its row back where it was
     // and makes it current; any other refused change returns to what was
-    // read. No record event fires.
+    // read. A change refused because another workstation changed its row
+    // since it was read returns to what was read, the current row too: the
+    // user is to see the other workstation's values (refresh) and make the
+    // change again. No record event fires.
     void reopenRefused();
+    // Changes the last reopenRefused took back because another workstation
+    // had changed their rows.
+    int changedElsewhere() const { return m_changedElsewhere; }
 
     // Re-reads every row; the record at the same ordinal becomes current.
     void refresh();
@@ -165,6 +171,8 @@ private:
         Row row;
         Row original;
         enum Status : quint8 { Unchanged, Inserted, Modified } status = Unchanged;
+        // Its change was refused: another workstation had changed the row.
+        bool changedElsewhere = false;
         quint64 sequence = 0;
         // The record version the row was read with; 0 when not known (a
         // select that does not tell it, a row this dataset wrote).
@@ -175,6 +183,7 @@ private:
         quint64 sequence;
         int at; // where the row was when it was deleted
         qint64 version;
+        bool changedElsewhere = false;
     };
 
     // A cached change waiting to be sent, in the order the changes were made.
@@ -212,7 +221,9 @@ private:
     std::vector<PendingChange> pendingChanges() const;
     RowChange changeOf(const PendingChange& pending) const;
     // Marks the changes the database took as applied; the failed ones stay cached.
-    void keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed);
+    // Changes refused because another workstation changed their rows are marked so.
+    void keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed,
+                     const std::vector<bool>& changedElsewhere);
 
     // Searching.
     enum class Match { Equal, EqualOrAfter };
@@ -242,6 +253,7 @@ private:
     int m_pending = 0; // rows inserted or modified and not yet applied
     int m_controlsDisabled = 0;
     QStringList m_applyErrors;
+    int m_changedElsewhere = 0;
     QHash<QString, QString> m_displayFormats;
     QHash<QString, QString> m_displayLabels;
     std::vector<std::unique_ptr<Field>> m_fields;

@@ -182,6 +182,7 @@ bool ClientDataSet::post()
     }
     entry.row = m_editRow;
     entry.sequence = ++m_sequence;
+    entry.changedElsewhere = false;
     m_editRow = Row();
     m_modified = false;
     setState(State::Browse);

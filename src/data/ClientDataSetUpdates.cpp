@@ -39,10 +39,14 @@ std::vector<ClientDataSet::PendingChange> ClientDataSet::pendingChanges() const
 
 RowChange ClientDataSet::changeOf(const PendingChange& pending) const
 {
-    if (pending.deleted >= 0)
-        return {RowChange::Delete, Row(), m_deleted[size_t(pending.deleted)].original};
+    if (pending.deleted >= 0) {
+        const Deleted& d = m_deleted[size_t(pending.deleted)];
+        return {RowChange::Delete, Row(), d.original, d.version};
+    }
     const Entry& e = m_rows[size_t(pending.row)];
-    return {e.status == Entry::Inserted ? RowChange::Insert : RowChange::Update, e.row, e.original};
+    if (e.status == Entry::Inserted)
+        return {RowChange::Insert, e.row, e.original};
+    return {RowChange::Update, e.row, e.original, e.version};
 }
 
 int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
@@ -61,6 +65,7 @@ int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
 
     struct Stop {};
     std::vector<bool> failed(pending.size(), false);
+    std::vector<bool> changedElsewhere(pending.size(), false);
     int errors = 0;
     SqlConnection* connection = query()->connection();
     const auto run = [connection](const char* sql) { connection->run(QString::fromLatin1(sql)); };
@@ -79,6 +84,7 @@ int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
             if (atomic)
                 run("ROLLBACK TO SAVEPOINT TVX_CHANGE");
             failed[i] = true;
+            changedElsewhere[i] = dynamic_cast<const RowChangedElsewhere*>(&e) != nullptr;
             ++errors;
             m_applyErrors << e.message();
             if (maxErrors >= 0 && errors > maxErrors)
@@ -131,24 +137,30 @@ int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
     } catch (const Stop&) {
         return errors; // rolled back: every change stays cached
     }
-    keepApplied(pending, failed);
+    keepApplied(pending, failed, changedElsewhere);
     return errors;
 }
 
-void ClientDataSet::keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed)
+void ClientDataSet::keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed,
+                                const std::vector<bool>& changedElsewhere)
 {
     std::vector<Deleted> remaining;
     for (size_t i = 0; i < pending.size(); ++i) {
         const PendingChange& p = pending[i];
         if (failed[i]) {
-            if (p.deleted >= 0)
+            if (p.deleted >= 0) {
                 remaining.push_back(m_deleted[size_t(p.deleted)]);
+                remaining.back().changedElsewhere = changedElsewhere[i];
+            } else {
+                m_rows[size_t(p.row)].changedElsewhere = changedElsewhere[i];
+            }
             continue;
         }
         if (p.row >= 0) {
             Entry& e = m_rows[size_t(p.row)];
             e.status = Entry::Unchanged;
             e.original = Row();
+            e.changedElsewhere = false;
             // What the database made of the row (defaults, triggers) is
             // read again with the next refresh.
             e.version = 0;
@@ -174,6 +186,7 @@ void ClientDataSet::cancelUpdates()
             e.original = Row();
             e.status = Entry::Unchanged;
         }
+        e.changedElsewhere = false;
         ++i;
     }
     // Deleted rows come back at the end; the next re-read puts them in order.
@@ -195,6 +208,7 @@ void ClientDataSet::cancelUpdates()
 void ClientDataSet::reopenRefused()
 {
     requireActive();
+    m_changedElsewhere = 0;
     if (isEditing() || changeCount() == 0)
         return;
     std::vector<Entry> kept;
@@ -205,7 +219,14 @@ void ClientDataSet::reopenRefused()
         Entry& e = m_rows[size_t(i)];
         if (e.status != Entry::Unchanged) {
             --m_pending;
-            if (i == m_current) {
+            if (e.changedElsewhere) {
+                // Back to what was read; a refresh shows what is stored now.
+                ++m_changedElsewhere;
+                e.changedElsewhere = false;
+                e.row = e.original;
+                e.original = Row();
+                e.status = Entry::Unchanged;
+            } else if (i == m_current) {
                 // The user's own values stay on screen, to be corrected or cancelled.
                 reopened = true;
                 m_editRow = e.row;
@@ -233,6 +254,8 @@ void ClientDataSet::reopenRefused()
         e.id = m_nextId++;
         e.row = d->original;
         e.version = d->version;
+        if (d->changedElsewhere)
+            ++m_changedElsewhere;
         const int at = std::clamp(d->at, 0, int(m_rows.size()));
         m_rows.insert(m_rows.begin() + at, std::move(e));
         if (!reopened)

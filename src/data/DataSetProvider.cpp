@@ -69,9 +69,17 @@ QVariant DataSetProvider::fetchBlob(const RowLayout& layout, const Row& original
     return RowFetcher(*m_query->connection(), m_keys).fetchBlob(tableName(), layout, original, column);
 }
 
+void DataSetProvider::setLinkedColumns(const QList<QStringList>& groups)
+{
+    m_linked = groups;
+    for (QStringList& group : m_linked)
+        for (QString& column : group)
+            column = column.toUpper();
+}
+
 ChangeStatement DataSetProvider::statementFor(const RowLayout& layout, const RowChange& change) const
 {
-    return StatementBuilder(table(), rowKeys()).statementFor(layout, change);
+    return StatementBuilder(table(), rowKeys(), m_linked).statementFor(layout, change);
 }
 
 void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
@@ -94,8 +102,15 @@ void DataSetProvider::apply(const RowLayout& layout, const RowChange& change)
         c->run(s.sql, s.values);
         found = c->statement(s.sql).affectedRows() > 0;
     }
-    if (!found)
-        throw ChangeStatement::rowNotFound();
+    if (found)
+        return;
+    // Not found as it was read: still there means another workstation changed it.
+    if (s.checksVersion) {
+        const ChangeStatement lookup = StatementBuilder(table(), rowKeys()).rowLookup(layout, change);
+        if (!c->scalar(lookup.sql, lookup.values).isNull())
+            throw RowChangedElsewhere(change.kind == RowChange::Delete);
+    }
+    throw ChangeStatement::rowNotFound();
 }
 
 bool DataSetProvider::canBatch(const RowChange& change, const ChangeStatement& statement) const

@@ -56,7 +56,10 @@ public:
 
     ChangeStatement statementFor(const RowLayout& layout, const RowChange& change) const;
 
-    // Sends one change inside the caller's transaction; throws on failure.
+    // Sends one change inside the caller's transaction; throws on failure:
+    // ChangeStatement::rowNotFound() when the row is gone,
+    // RowChangedElsewhere when another workstation changed it since it was
+    // read (StatementBuilder).
     void apply(const RowLayout& layout, const RowChange& change);
 
     // Updates of whole runs of rows travel together, many in one statement:
@@ -80,6 +83,11 @@ public:
 
     QString tableName() const;
 
+    // Columns whose values go together (a price and what it is computed
+    // from): a save that writes one of them is refused when another
+    // workstation changed any of them since the row was read.
+    void setLinkedColumns(const QList<QStringList>& groups);
+
 private:
     // The columns a row is found by; empty when every column's original value finds it.
     QStringList rowKeys() const;
@@ -92,4 +100,5 @@ private:
     mutable QString m_parsedText;
     mutable QString m_parsedTable;
     int m_rowsRead = 0;
+    QList<QStringList> m_linked;
 };

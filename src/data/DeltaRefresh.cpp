@@ -19,12 +19,14 @@ constexpr size_t kLookAhead = 8;
 
 // Keys sent together in one fetch: a run takes the smallest of these that
 // holds it (the last keys repeated), so a few statements, each prepared
-// once, serve every run.
+// once, serve every run. Measured at 45,545 materials: runs of 64 keys fetch
+// a changed row for about 0.05 ms; runs of 16, 32 or 256 cost more.
 constexpr int kRunSizes[] = {1, 8, 64};
 
-// Beyond this share of the rows read (and a few), fetching by key costs
-// more than reading the select again.
-constexpr size_t kMostChanged = 4; // a quarter
+// Fetching rows by key costs several times what streaming them in a full
+// read does: beyond about a fifth of the rows changed (measured break-even
+// near 10,000 of 45,545), and a few, a full read is cheaper.
+constexpr size_t kMostChanged = 5; // a fifth
 constexpr size_t kFewChanged = 64;
 
 } // namespace
@@ -39,6 +41,9 @@ DeltaRefresh::DeltaRefresh(SqlConnection& connection, const RowLayout& layout, c
             throw DataSetError(QStringLiteral("Field '%1' not found").arg(key));
         m_keys.push_back({column, false});
     }
+    for (int i = 0; i < layout.count(); ++i)
+        if (layout.column(i).deferred)
+            m_deferred.push_back(i);
 }
 
 bool DeltaRefresh::sameKey(const Row& row, const FbResultSet& keys) const
@@ -174,7 +179,14 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
     size_t w = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
         if (kept[i] >= 0) {
-            result.push_back(std::move(rows[size_t(kept[i])]));
+            Row& row = rows[size_t(kept[i])];
+            for (int column : m_deferred) {
+                if (!row.isNull(m_layout, column) && !row.isDeferred(m_layout, column)) {
+                    row.setValue(m_layout, column, QVariant());
+                    row.setDeferred(m_layout, column);
+                }
+            }
+            result.push_back(std::move(row));
             resultVersions.push_back(versions[size_t(kept[i])]);
             continue;
         }

@@ -17,7 +17,8 @@ struct VersionedSelect;
 // keeps every cached row whose key comes back with the version it was read
 // with, and fetches by key, a run of keys at a time, the rows that are new
 // or were written since. Rows whose keys do not come back are gone. Run it
-// inside one snapshot, so the two reads agree.
+// inside one snapshot, so the two reads agree. A blob a kept row had
+// fetched is left to be fetched again, as a full read leaves it.
 class DeltaRefresh {
 public:
     DeltaRefresh(SqlConnection& connection, const RowLayout& layout, const VersionedSelect& select,
@@ -48,5 +49,6 @@ private:
     const RowLayout& m_layout;
     const VersionedSelect& m_select;
     std::vector<KeyColumn> m_keys;
+    std::vector<int> m_deferred; // blobs a read leaves to be fetched when needed
     int m_fetched = 0;
 };

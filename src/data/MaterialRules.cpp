@@ -50,6 +50,12 @@ QString MaterialRules::codeChangedMessage(const QString& taken, const QString& s
         .arg(taken, saved);
 }
 
+QList<QStringList> MaterialRules::priceColumns()
+{
+    return {{QStringLiteral("CUSTOUNITR"), QStringLiteral("MULTIPLICADOR"), QStringLiteral("DIVISORUNID"),
+             QStringLiteral("PRECOR")}};
+}
+
 void MaterialRules::applyOrRefuse(ClientDataSet& list, int maxErrors)
 {
     QString reason;
@@ -61,8 +67,21 @@ void MaterialRules::applyOrRefuse(ClientDataSet& list, int maxErrors)
         reason = e.message(); // the transaction itself failed: nothing of it is stored
     }
     list.reopenRefused();
+    showStored(list);
     MessageBoxes::current().show(reason, MessageBoxes::Icon::Error);
     throw AbortAction();
+}
+
+void MaterialRules::showStored(ClientDataSet& list)
+{
+    if (list.changedElsewhere() == 0 || list.isEditing() || list.changeCount() > 0)
+        return;
+    const QStringList& keys = list.provider()->keyColumns();
+    const bool keyed = keys.size() == 1 && !list.isEmpty() && list.hasField(keys.first());
+    const QVariant key = keyed ? list.fieldByName(keys.first()).value() : QVariant();
+    list.refresh();
+    if (keyed && list.fieldByName(keys.first()).value() != key)
+        list.locate(keys.first(), key);
 }
 
 QString MaterialRules::currentCode() const
@@ -192,6 +211,8 @@ void MaterialRules::attachMaterials()
         m_screen.LiberaBotoes();
     };
 
+    c->provider()->setLinkedColumns(priceColumns());
+
     // Deleting a material takes its synonyms, incompatibilities and
     // associated items with it, in the same transaction as its own delete,
     // so a refused delete leaves all of them in place.
@@ -247,8 +268,20 @@ void MaterialRules::saveMaterial(ClientDataSet& ds)
             reason = e.message();
         }
         // Back to editing with what the user typed: nothing is reported saved
-        // that the database does not hold.
+        // that the database does not hold. A material another workstation
+        // changed meanwhile shows what that one stored instead.
         ds.reopenRefused();
+        if (ds.changedElsewhere() > 0 && !ds.isEditing()) {
+            m_screen.ModoConsulta();
+            m_screen.LiberaBotoes();
+            // An editor left as browse mode disables it may have started an
+            // edit of its own: nothing typed is in it.
+            if (ds.isEditing())
+                ds.cancel();
+            showStored(ds);
+            MessageBoxes::current().show(reason, MessageBoxes::Icon::Error);
+            throw AbortAction();
+        }
         QString next;
         if (m_savingInsert && attempt <= kCodeAttempts && codeTakenMeanwhile(code, reason)) {
             m_ultimoNumero = UltimoCodigo();

@@ -70,6 +70,13 @@ public:
     // saved stops silently.
     static void applyOrRefuse(ClientDataSet& list, int maxErrors);
 
+    // The columns of a material that go together: the sale price and what it
+    // is computed from. A save that writes one of them is refused when
+    // another workstation changed any of them since the material was read,
+    // so no price is stored beside a cost, multiplier or divisor it was not
+    // computed from.
+    static QList<QStringList> priceColumns();
+
 private:
     void attachMaterials();
     void attachDependent(ClientDataSet* list, const QString& codeColumn);
@@ -79,6 +86,10 @@ private:
     // re-reads the list with the saved material current.
     void saveMaterial(ClientDataSet& materials);
     bool codeTakenMeanwhile(const QString& code, const QString& reason);
+    // After a save refused because another workstation changed the rows
+    // meanwhile: the list is read again, the same row current, so the
+    // values stored there are on screen.
+    static void showStored(ClientDataSet& list);
 
     TDM& m_dm;
     MaterialScreen& m_screen;

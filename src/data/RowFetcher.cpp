@@ -172,38 +172,38 @@ RowFetcher::RowFetcher(SqlConnection& connection, const QStringList& keyColumns)
 {
 }
 
-RowFetcher::Plan RowFetcher::plan(const QString& sql, const TableMetadata* table) const
+std::shared_ptr<const RowFetcher::Plan> RowFetcher::plan(const QString& sql, const TableMetadata* table) const
 {
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("No SQL statement available"));
     // Parsing the select costs more than a dependent list's whole read, and
     // the lists are reopened on every move: a text's plan is worked out once
     // per database, table and key.
-    static QHash<QString, Plan> plans;
-    const QString cacheKey = m_connection.database() + QLatin1Char('\n') +
-                             (table ? table->table() : QString()) + QLatin1Char('\n') +
-                             m_keys.join(QLatin1Char(',')) + QLatin1Char('\n') + sql;
-    const auto found = plans.constFind(cacheKey);
+    static QHash<QString, std::shared_ptr<const Plan>> plans;
+    const QString key = m_connection.database() + QLatin1Char('\n') + (table ? table->table() : QString()) +
+                        QLatin1Char('\n') + m_keys.join(QLatin1Char(',')) + QLatin1Char('\n') + sql;
+    auto found = plans.constFind(key);
     if (found != plans.constEnd())
-        return *found;
-    Plan p;
-    p.select = table && !m_keys.isEmpty() ? deferringBlobs(sql, *table, p.deferred) : sql;
+        return found.value();
+    auto p = std::make_shared<Plan>();
+    p->select = table && !m_keys.isEmpty() ? deferringBlobs(sql, *table, p->deferred) : sql;
     if (table)
-        p.versioned = VersionedSelect::of(sql, p.select, m_keys, *table);
-    plans.insert(cacheKey, p);
+        p->versioned = VersionedSelect::of(sql, p->select, m_keys, *table);
+    plans.insert(key, p);
     return p;
 }
 
 bool RowFetcher::versioned(const QString& sql, const TableMetadata* table) const
 {
-    return plan(sql, table).versioned.has_value();
+    return plan(sql, table)->versioned.has_value();
 }
 
 void RowFetcher::fetch(const QString& sql, const QVariantList& params, const TableMetadata* table,
                        std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
                        std::vector<qint64>* versions) const
 {
-    const Plan p = plan(sql, table);
+    const std::shared_ptr<const Plan> planned = plan(sql, table);
+    const Plan& p = *planned;
     read(p, params, layout, rows, versions);
 }
 
@@ -245,7 +245,8 @@ int RowFetcher::refresh(const QString& sql, const QVariantList& params, const Ta
                         std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
                         std::vector<qint64>& versions) const
 {
-    const Plan p = plan(sql, table);
+    const std::shared_ptr<const Plan> planned = plan(sql, table);
+    const Plan& p = *planned;
     const bool known = p.versioned && layout && versions.size() == rows.size() && !rows.empty();
     if (!known) {
         read(p, params, layout, rows, &versions);

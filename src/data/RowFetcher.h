@@ -75,7 +75,8 @@ private:
         std::vector<int> deferred; // the positions of the blobs left out
         std::optional<VersionedSelect> versioned;
     };
-    Plan plan(const QString& sql, const TableMetadata* table) const;
+    // Worked out once per database, keys and text: every open and refresh asks.
+    std::shared_ptr<const Plan> plan(const QString& sql, const TableMetadata* table) const;
     void read(const Plan& plan, const QVariantList& params, std::shared_ptr<const RowLayout>& layout,
               std::vector<Row>& rows, std::vector<qint64>* versions) const;
 

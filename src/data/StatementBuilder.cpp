@@ -3,8 +3,15 @@
 #include "TableMetadata.h"
 #include "platform/AppError.h"
 
-StatementBuilder::StatementBuilder(const TableMetadata& table, const QStringList& keyColumns)
-    : m_table(table), m_keys(keyColumns)
+namespace {
+
+const QString kVersion = QStringLiteral("RDB$RECORD_VERSION");
+
+} // namespace
+
+StatementBuilder::StatementBuilder(const TableMetadata& table, const QStringList& keyColumns,
+                                   const QList<QStringList>& linkedColumns)
+    : m_table(table), m_keys(keyColumns), m_linked(linkedColumns)
 {
 }
 
@@ -44,6 +51,56 @@ QString StatementBuilder::whereClause(const RowLayout& layout, const Row& origin
     return conditions.join(QStringLiteral(" and "));
 }
 
+QString StatementBuilder::asRead(const RowLayout& layout, const RowChange& change, const QStringList& written,
+                                 ChangeStatement& statement) const
+{
+    QString condition = QStringLiteral("%1 = ? or %1 = CURRENT_TRANSACTION").arg(kVersion);
+    statement.values << change.version;
+    statement.columns << kVersion;
+    if (!written.isEmpty()) {
+        QStringList guarded = written;
+        for (const QStringList& group : m_linked) {
+            bool touched = false;
+            for (const QString& column : group)
+                touched = touched || written.contains(column);
+            if (!touched)
+                continue;
+            for (const QString& column : group)
+                if (!guarded.contains(column) && layout.indexOf(column) >= 0 && m_table.hasColumn(column))
+                    guarded << column;
+        }
+        // What was read of each written column; a blob never fetched cannot
+        // be compared, and then only the version tells.
+        QStringList same;
+        QVariantList values;
+        for (const QString& column : guarded) {
+            const int i = layout.indexOf(column);
+            if (change.original.isDeferred(layout, i)) {
+                same.clear();
+                break;
+            }
+            same << QStringLiteral("%1 is not distinct from ?").arg(column);
+            values << change.original.value(layout, i);
+        }
+        if (!same.isEmpty()) {
+            condition += QStringLiteral(" or (%1)").arg(same.join(QStringLiteral(" and ")));
+            statement.values += values;
+            for (const QString& column : guarded)
+                statement.columns << column;
+        }
+    }
+    statement.checksVersion = true;
+    return QStringLiteral(" and (%1)").arg(condition);
+}
+
+ChangeStatement StatementBuilder::rowLookup(const RowLayout& layout, const RowChange& change) const
+{
+    ChangeStatement s;
+    s.sql = QStringLiteral("select 1 from %1 where %2")
+                .arg(m_table.table(), whereClause(layout, change.original, s));
+    return s;
+}
+
 ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const RowChange& change) const
 {
     ChangeStatement s;
@@ -80,14 +137,21 @@ ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const Ro
         }
         if (sets.isEmpty())
             return s;
-        const QString where = whereClause(layout, change.original, s);
+        const QStringList written = s.columns;
+        QString where = whereClause(layout, change.original, s);
+        if (change.version != 0 && !m_keys.isEmpty())
+            where += asRead(layout, change, written, s);
         s.sql =
             QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
         break;
     }
-    case RowChange::Delete:
-        s.sql = QStringLiteral("delete from %1 where %2").arg(table, whereClause(layout, change.original, s));
+    case RowChange::Delete: {
+        QString where = whereClause(layout, change.original, s);
+        if (change.version != 0 && !m_keys.isEmpty())
+            where += asRead(layout, change, QStringList(), s);
+        s.sql = QStringLiteral("delete from %1 where %2").arg(table, where);
         break;
+    }
     }
     // Asking the server how many rows a statement touched costs a round trip
     // of its own; a statement that finds its row by key returns the key in

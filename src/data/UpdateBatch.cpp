@@ -9,6 +9,15 @@ namespace {
 // What a statement adds to the block besides its text.
 constexpr size_t kStatementOverhead = 32;
 
+// How the block declares the parameter of a column: as the table declares
+// it; the record version a row was read with is a BIGINT.
+QString parameterType(const TableMetadata& table, const QString& column)
+{
+    if (column == QLatin1String("RDB$RECORD_VERSION"))
+        return QStringLiteral("BIGINT");
+    return table.declaredType(column);
+}
+
 } // namespace
 
 UpdateBatch::UpdateBatch(ChangeStatement first)
@@ -22,7 +31,7 @@ bool UpdateBatch::carries(const TableMetadata& table, const ChangeStatement& sta
     if (!statement.returnsKey)
         return false;
     for (const QString& column : statement.columns)
-        if (table.declaredType(column).isEmpty())
+        if (parameterType(table, column).isEmpty())
             return false;
     return true;
 }
@@ -55,7 +64,7 @@ void UpdateBatch::send(SqlConnection& connection, const TableMetadata& table) co
         for (QChar ch : sql) {
             if (ch == QLatin1Char('?')) {
                 parameters
-                    << QStringLiteral("P%1 %2 = ?").arg(p).arg(table.declaredType(s.columns.at(column++)));
+                    << QStringLiteral("P%1 %2 = ?").arg(p).arg(parameterType(table, s.columns.at(column++)));
                 text += QStringLiteral(":P%1").arg(p++);
             } else {
                 text += ch;

@@ -12,6 +12,12 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
     ClientDataSet* c = dm.Componentes;
     c->checkBrowseMode();
     const QString remembered = c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("CODIGO")).asString();
+    // Prices are computed from the costs stored now, not from those read
+    // when the list was: other workstations may have changed them since (a
+    // re-read fetches only what changed). A row changed while the walk runs
+    // is refused when saved, and stops the walk.
+    if (c->changeCount() == 0)
+        c->refresh();
     const int count = c->recordCount();
     if (progress.started)
         progress.started(count);

@@ -7,8 +7,9 @@
 class MaterialRules;
 class TDM;
 
-// Recalculates the sale price of every raw material of the list: cost times
-// multiplier, divided by the unit divisor when it is above 1. Every row is
+// Recalculates the sale price of every raw material of the list, read again
+// first: cost times multiplier, divided by the unit divisor when it is
+// above 1. Every row is
 // edited and saved through the list, so the record rules run; the saves go
 // to the database a run of rows at a time, each run committed on its own,
 // and the list is re-read once at the end. A row refused (by the cache or

@@ -185,6 +185,38 @@ private slots:
         QCOMPARE(list->fieldByName(QStringLiteral("FAMILIA")).asString(), QStringLiteral("Desta estacao"));
     }
 
+    // A technical sheet is read when it is needed; a refresh leaves it to
+    // be read again, as a full read does, and its text is not kept.
+    void aSheetReadIsLeftToBeReadAgain()
+    {
+        const QString code =
+            db->scalar(QStringLiteral("select min(CODIGO) from COMPONEN where GRUPO = 'MP'")).toString();
+        db->execute(QStringLiteral("update COMPONEN set FICHATECNICA = 'Ficha lida' where CODIGO = ?"),
+                    {code});
+        DataSetChain list(con.get(), TDM::ComponentesSql, {QStringLiteral("CODIGO")});
+        std::shared_ptr<const RowLayout> layout;
+        std::vector<Row> rows;
+        std::vector<qint64> versions;
+        list.provider->fetch(layout, rows, versions);
+        const int sheet = layout->indexOf(QStringLiteral("FICHATECNICA"));
+        const int codigo = layout->indexOf(QStringLiteral("CODIGO"));
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.value(*layout, codigo).toString() == code;
+        });
+        QVERIFY(at != rows.end());
+        QVERIFY(at->isDeferred(*layout, sheet));
+        at->setValue(*layout, sheet, list.provider->fetchBlob(*layout, *at, sheet));
+        const qsizetype loaded = at->data().size();
+        list.provider->refresh(layout, rows, versions);
+        QCOMPARE(list.provider->rowsRead(), 0);
+        const auto again = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.value(*layout, codigo).toString() == code;
+        });
+        QVERIFY(again->isDeferred(*layout, sheet));
+        QVERIFY(again->data().size() < loaded);
+        QCOMPARE(list.provider->fetchBlob(*layout, *again, sheet).toString(), QStringLiteral("Ficha lida"));
+    }
+
     // The record at the same ordinal becomes current, whichever it now is,
     // and no scroll event fires.
     void theOrdinalStaysCurrent()

@@ -1,6 +1,7 @@
 #include "Accounts.h"
 #include "Keyboard.h"
 #include "ProgramFixture.h"
+#include "data/ChangeStatement.h"
 #include "data/MaterialRules.h"
 #include "data/SqlConnection.h"
 #include "dbcontrols/Gauge.h"
@@ -687,6 +688,50 @@ private slots:
             typed + QStringLiteral("|Classe 7"));
     }
 
+    // Another workstation saved the same material meanwhile: the save is
+    // refused with a message that says so, what the other one stored is on
+    // screen, and the change made again is saved.
+    void aMaterialSavedAtAnotherWorkstationMeanwhileIsNotOverwritten()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 10, MULTIPLICADOR = 3, DIVISORUNID = 1, PRECOR = 30"));
+        QVERIFY(p.loggedIn());
+        p.dm->Componentes->moveTo(4);
+        const QString c = p.currentCode();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("4"));
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit5")->hasFocus());
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("40,0000"));
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 11, PRECOR = 33 where CODIGO = ?"),
+                     {c});
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList{RowChangedElsewhere::updateMessage()});
+        QCOMPARE(p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(p.dm->Componentes->changeCount(), 0);
+        QCOMPARE(p.currentCode(), c);
+        QCOMPARE(p.control<DBEdit>("DBEdit2")->text(), QStringLiteral("11,00"));
+        QCOMPARE(p.control<DBEdit>("DBEdit5")->text(), QStringLiteral("3"));
+        QCOMPARE(p.control<DBEdit>("DBEdit8")->text(), QStringLiteral("33,0000"));
+        QVERIFY(!p.control<DBEdit>("DBEdit2")->isEnabled());
+        QVERIFY(p.control<QPushButton>("BotItens")->isEnabled());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), c), QStringLiteral("3.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), QStringLiteral("33.00000000"));
+
+        // made again over what is stored now, it is saved
+        p.boxes.clear();
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Edit);
+        type(p.control<DBEdit>("DBEdit5"), QStringLiteral("4"));
+        QTRY_VERIFY(!p.control<DBEdit>("DBEdit5")->hasFocus());
+        p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+        QCOMPARE(exact(p.db, QStringLiteral("CUSTOUNITR"), c), QStringLiteral("11.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), c), QStringLiteral("4.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), c), QStringLiteral("44.00000000"));
+    }
+
     void aSaveTheDatabaseRefusesStaysInEditWithWhatWasTyped()
     {
         ProgramFixture p;
@@ -1026,6 +1071,50 @@ private slots:
         QCOMPARE(p.currentCode(), QStringLiteral("000010"));
         QCOMPARE(p.dm->Componentes->fieldByName(QStringLiteral("PRECOR")).asFloat(), 30.0);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
+    }
+
+    // No price is computed from a cost another workstation has changed: the
+    // walk reads the list again first, and a material changed while the walk
+    // runs is refused and stops it, keeping what the other one stored.
+    void thePriceWalkComputesNoPriceFromACostChangedElsewhere()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set CUSTOUNITR = 2, MULTIPLICADOR = 2, DIVISORUNID = 1, PRECOR = 0"));
+        QVERIFY(p.loggedIn());
+        ClientDataSet* c = p.dm->Componentes;
+        const int codigo = c->layout()->indexOf(QStringLiteral("CODIGO"));
+        const QString before = c->editText(4, codigo);
+        const QString during = c->editText(30, codigo);
+        p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 3, PRECOR = 6 where CODIGO = ?"),
+                     {before});
+        p.control<QAction>("Recalculartodosospreos2")->trigger();
+        QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Procedimento concluído.")});
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), before), QStringLiteral("6.00000000"));
+        QCOMPARE(
+            p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and PRECOR <> 4 "
+                                       "and CODIGO <> ?"),
+                        {before})
+                .toInt(),
+            0);
+
+        // while the walk runs, another workstation raises a multiplier (its
+        // own walk will follow)
+        p.boxes.clear();
+        p.db.execute(QStringLiteral("update COMPONEN set PRECOR = 0 where GRUPO = 'MP'"));
+        PriceRecalculation::Progress progress;
+        progress.advanced = [&](int done) {
+            if (done == 10)
+                p.db.execute(QStringLiteral("update COMPONEN set MULTIPLICADOR = 5 where CODIGO = ?"),
+                             {during});
+        };
+        const QString error = PriceRecalculation::run(*p.dm, p.form->materialRules(), progress);
+        QCOMPARE(error, RowChangedElsewhere::updateMessage());
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), during), QStringLiteral("5.00000000"));
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), during), QStringLiteral("0.00000000"));
+        QVERIFY(c->locate(QStringLiteral("CODIGO"), during));
+        QCOMPARE(c->fieldByName(QStringLiteral("MULTIPLICADOR")).asFloat(), 5.0);
+        QCOMPARE(c->changeCount(), 0);
     }
 
     void aRefusedRowStopsTheRecalculation()
