@@ -9,6 +9,7 @@
 #include "registry/MaterialTablePanel.h"
 #include "registry/MinimumMultiplierPanel.h"
 #include "registry/PriceRecalculationPanel.h"
+#include "registry/RegistryFields.h"
 #include "registry/RegistryPanel.h"
 #include "registry/RenamingPanel.h"
 #include "registry/SearchBoxPanel.h"
@@ -293,6 +294,14 @@ void TFormCadCaps::materialChanged()
 void TFormCadCaps::prepareSave()
 {
     m_registry->prepareSave();
+}
+
+QString TFormCadCaps::fieldLabel(const QString& column) const
+{
+    for (const RegistryField& f : RegistryFields::all())
+        if (f.column && f.label && column == QLatin1String(f.column))
+            return QString::fromUtf8(f.label);
+    return column;
 }
 
 void TFormCadCaps::abreManual()

@@ -71,6 +71,7 @@ public:
     void setDescriptionWritable(bool writable) override;
     void materialChanged() override;
     void prepareSave() override;
+    QString fieldLabel(const QString& column) const override;
 
     // LoginHost
     void loginAccepted() override;

@@ -105,6 +105,14 @@ public:
     // Changes the last reopenRefused took back because another workstation
     // had changed their rows.
     int changedElsewhere() const { return m_changedElsewhere; }
+    // What the user had given the current row when its change was taken
+    // back that way: each column changed, with the value typed, so that the
+    // user can be told what to apply again.
+    struct RefusedValue {
+        int column;
+        QVariant value;
+    };
+    const std::vector<RefusedValue>& refusedValues() const { return m_refusedValues; }
 
     // Re-reads every row; the record at the same ordinal becomes current.
     void refresh();
@@ -254,6 +262,7 @@ private:
     int m_controlsDisabled = 0;
     QStringList m_applyErrors;
     int m_changedElsewhere = 0;
+    std::vector<RefusedValue> m_refusedValues;
     QHash<QString, QString> m_displayFormats;
     QHash<QString, QString> m_displayLabels;
     std::vector<std::unique_ptr<Field>> m_fields;

@@ -209,6 +209,7 @@ void ClientDataSet::reopenRefused()
 {
     requireActive();
     m_changedElsewhere = 0;
+    m_refusedValues.clear();
     if (isEditing() || changeCount() == 0)
         return;
     std::vector<Entry> kept;
@@ -223,6 +224,12 @@ void ClientDataSet::reopenRefused()
                 // Back to what was read; a refresh shows what is stored now.
                 ++m_changedElsewhere;
                 e.changedElsewhere = false;
+                if (i == m_current && e.status == Entry::Modified)
+                    for (int c = 0; c < m_layout->count(); ++c) {
+                        QVariant typed = e.row.value(*m_layout, c);
+                        if (typed != e.original.value(*m_layout, c))
+                            m_refusedValues.push_back({c, std::move(typed)});
+                    }
                 e.row = e.original;
                 e.original = Row();
                 e.status = Entry::Unchanged;

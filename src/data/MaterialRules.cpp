@@ -278,8 +278,9 @@ void MaterialRules::saveMaterial(ClientDataSet& ds)
             // edit of its own: nothing typed is in it.
             if (ds.isEditing())
                 ds.cancel();
+            const QString typed = refusedValuesText(ds);
             showStored(ds);
-            MessageBoxes::current().show(reason, MessageBoxes::Icon::Error);
+            MessageBoxes::current().show(reason + typed, MessageBoxes::Icon::Error);
             throw AbortAction();
         }
         QString next;
@@ -307,6 +308,19 @@ void MaterialRules::saveMaterial(ClientDataSet& ds)
         ds.locate(QStringLiteral("CODIGO"), code);
     if (!taken.isEmpty())
         MessageBoxes::current().show(codeChangedMessage(taken, code));
+}
+
+QString MaterialRules::refusedValuesText(const ClientDataSet& ds) const
+{
+    QStringList lines;
+    for (const ClientDataSet::RefusedValue& r : ds.refusedValues()) {
+        const QString label = m_screen.fieldLabel(ds.layout()->column(r.column).name);
+        const QString text = ds.formatValue(r.column, r.value, true);
+        lines << QStringLiteral("%1: %2").arg(label, text.isEmpty() ? QStringLiteral("(vazio)") : text);
+    }
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("\n\nSua alteração, que não foi gravada:\n") + lines.join(QLatin1Char('\n'));
 }
 
 bool MaterialRules::codeTakenMeanwhile(const QString& code, const QString& reason)

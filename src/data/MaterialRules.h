@@ -29,6 +29,8 @@ public:
     // Before every save of a material, however it was started: the screen
     // puts what it shows into the row in its stored form.
     virtual void prepareSave() {}
+    // The caption the screen shows beside a column of the material.
+    virtual QString fieldLabel(const QString& column) const { return column; }
 };
 
 // The rules attached to the raw-material list and to its dependent lists:
@@ -90,6 +92,10 @@ private:
     // meanwhile: the list is read again, the same row current, so the
     // values stored there are on screen.
     static void showStored(ClientDataSet& list);
+    // The values the user had typed into a material whose save was refused
+    // because another workstation changed it meanwhile, one "label: value"
+    // line each, for the refusal's message: nothing typed is lost.
+    QString refusedValuesText(const ClientDataSet& ds) const;
 
     TDM& m_dm;
     MaterialScreen& m_screen;

@@ -706,7 +706,11 @@ private slots:
         p.db.execute(QStringLiteral("update COMPONEN set CUSTOUNITR = 11, PRECOR = 33 where CODIGO = ?"),
                      {c});
         p.control<DBNavigator>("DBNavigator1")->click(DBNavigator::Post);
-        QCOMPARE(p.boxes.texts(), QStringList{RowChangedElsewhere::updateMessage()});
+        // what was typed is told, to be applied again over what is stored now
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{RowChangedElsewhere::updateMessage() +
+                             QStringLiteral("\n\nSua alteração, que não foi gravada:\nMultiplicador: 4\n"
+                                            "Valor Unit. Venda R$: 40,0000")});
         QCOMPARE(p.boxes.shown().first().icon, MessageBoxes::Icon::Error);
         QCOMPARE(p.dm->Componentes->state(), ClientDataSet::State::Browse);
         QCOMPARE(p.dm->Componentes->changeCount(), 0);
