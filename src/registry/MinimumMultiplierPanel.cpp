@@ -80,11 +80,10 @@ void MinimumMultiplierPanel::aplicaMinimo()
         if (!refused.isEmpty())
             throw AppError(refused);
     }
-    dm.execute(
-        QStringLiteral("update componen set multiplicador = ? where multiplicador < ? and grupo = 'MP'"),
-        {minimo, minimo});
+    // The multipliers below the minimum are raised by the price walk itself,
+    // each in the same save as the price computed from it: a walk stopped by
+    // a refused row leaves the materials after it with their old multiplier
+    // and the price that goes with it, never one without the other.
     close();
-    // The walk must see the new multipliers.
-    dm.Componentes->refresh();
-    m_recalculation.recalculaTodos();
+    m_recalculation.recalculaTodos(exact ? exact : Decimal::fromDouble(t.toDouble(), 8));
 }

@@ -7,7 +7,8 @@
 
 namespace PriceRecalculation {
 
-QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
+QString run(TDM& dm, MaterialRules& rules, const Progress& progress,
+            const std::optional<Decimal>& minimumMultiplier)
 {
     ClientDataSet* c = dm.Componentes;
     c->checkBrowseMode();
@@ -48,6 +49,11 @@ QString run(TDM& dm, MaterialRules& rules, const Progress& progress)
             c->moveTo(rec);
             c->edit();
             try {
+                if (minimumMultiplier) {
+                    const std::optional<Decimal> m = c->field(mult).asDecimal();
+                    if (m && *m < *minimumMultiplier)
+                        c->field(mult).setAsDecimal(*minimumMultiplier);
+                }
                 c->field(preco).setAsFloat(Price::recalcula(
                     c->field(custo).asFloat(), c->field(mult).asFloat(), c->field(divisor).asFloat()));
                 c->post();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Decimal.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class MaterialRules;
 class TDM;
@@ -29,7 +32,11 @@ struct Progress {
     std::function<void(int done)> advanced; // after each row
 };
 
-// Returns the error of a refused row, or an empty text.
-QString run(TDM& dm, MaterialRules& rules, const Progress& progress = {});
+// Returns the error of a refused row, or an empty text. With a minimum
+// multiplier, a material whose multiplier is below it gets the minimum in
+// the same save as the price computed from it, so a walk that stops leaves
+// no multiplier raised beside a price computed from the old one.
+QString run(TDM& dm, MaterialRules& rules, const Progress& progress = {},
+            const std::optional<Decimal>& minimumMultiplier = std::nullopt);
 
 } // namespace PriceRecalculation

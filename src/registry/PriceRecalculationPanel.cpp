@@ -21,7 +21,7 @@ PriceRecalculationPanel::PriceRecalculationPanel(SidePanelHost& host, QWidget* p
     setLocksButtons(false); // a menu opens it, not a side button
 }
 
-bool PriceRecalculationPanel::recalculaTodos()
+bool PriceRecalculationPanel::recalculaTodos(const std::optional<Decimal>& minimumMultiplier)
 {
     m_gauge->setMinValue(0);
     m_gauge->setProgress(0);
@@ -39,7 +39,7 @@ bool PriceRecalculationPanel::recalculaTodos()
     };
     QString error;
     try {
-        error = PriceRecalculation::run(host().dm(), host().materialRules(), progress);
+        error = PriceRecalculation::run(host().dm(), host().materialRules(), progress, minimumMultiplier);
     } catch (...) {
         close();
         throw;

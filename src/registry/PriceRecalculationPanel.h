@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Decimal.h"
 #include "sideregisters/SidePanel.h"
+
+#include <optional>
 
 class Gauge;
 
@@ -16,7 +19,9 @@ public:
     // advances, and the list is re-read once at the end. A row the database
     // refuses stops the walk with its error; the rows before it keep their
     // new price. Returns false when stopped.
-    bool recalculaTodos();
+    // With a minimum multiplier, raises every multiplier below it in the
+    // same walk (PriceRecalculation::run).
+    bool recalculaTodos(const std::optional<Decimal>& minimumMultiplier = std::nullopt);
 
 private:
     Gauge* m_gauge;

@@ -1250,6 +1250,39 @@ private slots:
         QVERIFY(!panel10->isVisible());
     }
 
+    // A walk stopped by a refused row leaves no multiplier raised beside a
+    // price computed from the old one: the materials after it keep both.
+    void aMinimumMultiplierWalkThatStopsLeavesEveryPriceWithItsMultiplier()
+    {
+        ProgramFixture p;
+        p.db.execute(QStringLiteral(
+            "update COMPONEN set MULTIPLICADOR = 1.8, CUSTOUNITR = 1, DIVISORUNID = 1, PRECOR = 1.8"));
+        QVERIFY(p.loggedIn());
+        // the third material's price at the minimum does not fit its column
+        p.dm->Componentes->moveTo(3);
+        const QString big = p.currentCode();
+        p.db.execute(
+            QStringLiteral("update COMPONEN set CUSTOUNITR = 9999999, PRECOR = 17999998.2 where CODIGO = ?"),
+            {big});
+        p.control<QAction>("Definirmenormultiplicador1")->trigger();
+        auto* edit2 = p.control<QLineEdit>("Edit2");
+        QTRY_VERIFY(edit2->hasFocus());
+        QTest::keyClicks(edit2, QStringLiteral("2000"));
+        QTest::keyClick(edit2, Qt::Key_Return);
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY2(p.boxes.last().contains(big), qPrintable(p.boxes.last()));
+        QCOMPARE(exact(p.db, QStringLiteral("MULTIPLICADOR"), big), QStringLiteral("1.80000000"));
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and "
+                                            "MULTIPLICADOR = 2000 and PRECOR = 2000"))
+                     .toInt(),
+                 2);
+        QCOMPARE(exact(p.db, QStringLiteral("PRECOR"), big), QStringLiteral("17999998.20000000"));
+        QCOMPARE(p.db.scalar(QStringLiteral("select count(*) from COMPONEN where GRUPO = 'MP' and "
+                                            "CUSTOUNITR = 1 and PRECOR <> MULTIPLICADOR"))
+                     .toInt(),
+                 0);
+    }
+
     void helpSubjectsAndTheManual()
     {
         ProgramFixture p;
