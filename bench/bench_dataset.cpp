@@ -339,7 +339,7 @@ int measureOne(const QString& database, int reps, int moveCount)
     // each run, spread over the register.
     {
         const int codigoColumn = cds.fieldByName(QStringLiteral("CODIGO")).index();
-        const int runs = std::max(reps, 9);
+        const int runs = std::max(reps, 15);
         Series saves, saveFloors;
         for (int r = 0; r < runs; ++r) {
             progress(QStringLiteral("  [%1/%2] save, floor\n").arg(r + 1).arg(runs));

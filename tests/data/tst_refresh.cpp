@@ -41,13 +41,14 @@ class TestRefresh : public QObject {
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<SqlConnection> con;
 
-    // The condition that finds the n-th row (1-based) of the dataset by its keys.
-    static QString rowCondition(ClientDataSet& ds, const QStringList& keys, int n)
+    // The condition that finds the n-th row (1-based) of the dataset by its
+    // keys; their values are added to `values`, to be bound in order.
+    static QString rowCondition(ClientDataSet& ds, const QStringList& keys, int n, QVariantList& values)
     {
         QStringList parts;
         for (const QString& key : keys) {
-            const QString value = ds.editText(n - 1, ds.layout()->indexOf(key));
-            parts << QStringLiteral("%1 = '%2'").arg(key, QString(value).replace(QLatin1Char('\''), "''"));
+            parts << QStringLiteral("%1 = ?").arg(key);
+            values << ds.value(n - 1, ds.layout()->indexOf(key));
         }
         return parts.join(QStringLiteral(" and "));
     }
@@ -150,11 +151,12 @@ private slots:
         QVERIFY(list->recordCount() >= 10);
         for (const QString& change : changes) {
             QString sql = change;
+            QVariantList values;
             static const QRegularExpression row(QStringLiteral("#(\\d+)"));
             for (auto m = row.match(sql); m.hasMatch(); m = row.match(sql))
                 sql.replace(m.capturedStart(), m.capturedLength(),
-                            rowCondition(*list.data, keys, m.captured(1).toInt()));
-            QVERIFY2(db->execute(sql) > 0, qPrintable(sql));
+                            rowCondition(*list.data, keys, m.captured(1).toInt(), values));
+            QVERIFY2(db->execute(sql, values) > 0, qPrintable(sql));
         }
         list->refresh();
 
