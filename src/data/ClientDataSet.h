@@ -230,6 +230,9 @@ private:
     RowChange changeOf(const PendingChange& pending) const;
     // Marks the changes the database took as applied; the failed ones stay cached.
     // Changes refused because another workstation changed their rows are marked so.
+    // Whether a row written here kept the values of the columns the select
+    // is ordered by (layout indexes; -1: not carried), and so its place.
+    bool keepsItsPlace(const Entry& e, const std::vector<int>& order) const;
     void keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed,
                      const std::vector<bool>& changedElsewhere);
 

@@ -141,9 +141,24 @@ int ClientDataSet::applyUpdates(int maxErrors, bool stopAtFirstFailure)
     return errors;
 }
 
+bool ClientDataSet::keepsItsPlace(const Entry& e, const std::vector<int>& order) const
+{
+    if (order.empty())
+        return false;
+    for (int c : order) {
+        if (c < 0 || e.row.isNull(*m_layout, c) != e.original.isNull(*m_layout, c) ||
+            e.row.value(*m_layout, c) != e.original.value(*m_layout, c))
+            return false;
+    }
+    return true;
+}
+
 void ClientDataSet::keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed,
                                 const std::vector<bool>& changedElsewhere)
 {
+    std::vector<int> order;
+    for (const QString& column : m_provider->orderColumns())
+        order.push_back(m_layout->indexOf(column));
     std::vector<Deleted> remaining;
     for (size_t i = 0; i < pending.size(); ++i) {
         const PendingChange& p = pending[i];
@@ -158,12 +173,14 @@ void ClientDataSet::keepApplied(const std::vector<PendingChange>& pending, const
         }
         if (p.row >= 0) {
             Entry& e = m_rows[size_t(p.row)];
+            // What the database made of the row (defaults, triggers) is
+            // read again with the next refresh, which also learns its place
+            // in the order unless the columns it is ordered by kept theirs.
+            e.version = e.status == Entry::Modified && keepsItsPlace(e, order) ? RowVersion::WrittenInPlace
+                                                                               : RowVersion::Unknown;
             e.status = Entry::Unchanged;
             e.original = Row();
             e.changedElsewhere = false;
-            // What the database made of the row (defaults, triggers) is
-            // read again with the next refresh.
-            e.version = 0;
             --m_pending;
         }
     }

@@ -53,6 +53,17 @@ private:
     int m_variableCount = 0;
 };
 
+// The record versions the cache keeps beside its rows: the number of the
+// transaction that wrote the row as it was read, or one of these.
+namespace RowVersion {
+// Not read with the row, or written here in a way that may have moved it in
+// the select's order: a re-read learns it, and the row's place, again.
+constexpr qint64 Unknown = 0;
+// Written here without changing the columns the select is ordered by: a
+// re-read learns it again, and the row keeps its place.
+constexpr qint64 WrittenInPlace = -1;
+} // namespace RowVersion
+
 // One record packed into a single buffer: a null bitmap, a "not yet fetched"
 // bitmap, 8-byte slots for numbers and dates, and the texts in UTF-8 behind a
 // table of offsets. A 63-column material takes about half a kilobyte, so the

@@ -64,6 +64,14 @@ void DataSetProvider::refresh(std::shared_ptr<const RowLayout>& layout, std::vec
                      .refresh(m_query->commandText(), m_query->params(), metadata, layout, rows, versions);
 }
 
+QStringList DataSetProvider::orderColumns() const
+{
+    const QStringList keys = rowKeys();
+    if (keys.isEmpty())
+        return {};
+    return RowFetcher(*m_query->connection(), keys).orderColumns(m_query->commandText(), &table());
+}
+
 QVariant DataSetProvider::fetchBlob(const RowLayout& layout, const Row& original, int column)
 {
     return RowFetcher(*m_query->connection(), m_keys).fetchBlob(tableName(), layout, original, column);

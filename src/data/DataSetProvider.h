@@ -48,6 +48,9 @@ public:
     // read when there are no versions). The result is fetch's.
     void refresh(std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
                  std::vector<qint64>& versions);
+    // The columns the rows are ordered by, when refresh can keep a row's
+    // place: a row written here without changing them keeps it.
+    QStringList orderColumns() const;
     // Rows the last fetch or refresh read in full: all of them, or only
     // the new and changed ones.
     int rowsRead() const { return m_rowsRead; }

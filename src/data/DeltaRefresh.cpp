@@ -44,6 +44,15 @@ DeltaRefresh::DeltaRefresh(SqlConnection& connection, const RowLayout& layout, c
     for (int i = 0; i < layout.count(); ++i)
         if (layout.column(i).deferred)
             m_deferred.push_back(i);
+    for (const QString& column : select.orderColumns) {
+        const int i = layout.indexOf(column);
+        if (i < 0) {
+            // Ordered by a column the rows do not carry: only the ordered read tells.
+            m_order.clear();
+            break;
+        }
+        m_order.push_back(i);
+    }
 }
 
 bool DeltaRefresh::sameKey(const Row& row, const FbResultSet& keys) const
@@ -100,9 +109,129 @@ QByteArray DeltaRefresh::keyOf(const FbResultSet& keys) const
     return key;
 }
 
+void DeltaRefresh::learnKeyKinds(const std::vector<FbColumn>& described)
+{
+    for (size_t j = 0; j < m_keys.size(); ++j) {
+        const FbColumn& f = described[j];
+        m_keys[j].text = m_layout.column(m_keys[j].column).kind == ColumnKind::Text &&
+                         f.type == FbType::Varchar && f.charSet != 1;
+    }
+}
+
+void DeltaRefresh::forgetSheets(Row& row) const
+{
+    for (int column : m_deferred) {
+        if (!row.isNull(m_layout, column) && !row.isDeferred(m_layout, column)) {
+            row.setValue(m_layout, column, QVariant());
+            row.setDeferred(m_layout, column);
+        }
+    }
+}
+
+DeltaRefresh::Outcome DeltaRefresh::inTableOrder(const QVariantList& params, std::vector<Row>& rows,
+                                                 std::vector<qint64>& versions)
+{
+    QHash<QByteArray, qint64> read;
+    read.reserve(qsizetype(rows.size()) + 16);
+    try {
+        FbResultSet r = m_connection.select(m_select.unorderedKeys, params);
+        learnKeyKinds(r.columns());
+        const int versionColumn = int(m_keys.size());
+        while (r.next())
+            read.insert(keyOf(r), r.toInt64(versionColumn));
+    } catch (const FbError& e) {
+        throw SqlConnection::translate(e);
+    }
+    std::vector<char> gone(rows.size(), 0);
+    std::vector<size_t> changed;
+    std::vector<QByteArray> wantedKeys;
+    std::vector<QVariantList> wanted;
+    qsizetype matched = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QByteArray key = keyOf(rows[i]);
+        const auto f = read.constFind(key);
+        if (f == read.constEnd()) {
+            gone[i] = 1;
+            continue;
+        }
+        ++matched;
+        if (f.value() == versions[i])
+            continue;
+        changed.push_back(i);
+        QVariantList values;
+        for (const KeyColumn& k : m_keys)
+            values << rows[i].value(m_layout, k.column);
+        wanted.push_back(std::move(values));
+        wantedKeys.push_back(std::move(key));
+    }
+    // A new row's place in the order takes the ordered read.
+    if (matched != read.size())
+        return Outcome::Moved;
+    if (wanted.size() > kFewChanged && wanted.size() > rows.size() / kMostChanged)
+        return Outcome::TooMany;
+
+    std::vector<std::pair<QByteArray, Row>> found;
+    std::vector<qint64> foundVersions;
+    fetch(wanted, found, foundVersions);
+    QHash<QByteArray, size_t> byKey;
+    for (size_t i = 0; i < found.size(); ++i)
+        byKey.insert(found[i].first, i);
+    // A changed row keeps its place only while the columns it is ordered by
+    // hold what they held.
+    std::vector<size_t> freshOf(rows.size(), size_t(-1));
+    for (size_t c = 0; c < changed.size(); ++c) {
+        const auto f = byKey.constFind(wantedKeys[c]);
+        if (f == byKey.constEnd())
+            return Outcome::Moved;
+        const Row& fresh = found[f.value()].second;
+        const Row& old = rows[changed[c]];
+        for (int column : m_order)
+            if (fresh.isNull(m_layout, column) != old.isNull(m_layout, column) ||
+                fresh.value(m_layout, column) != old.value(m_layout, column))
+                return Outcome::Moved;
+        freshOf[changed[c]] = f.value();
+    }
+
+    std::vector<Row> result;
+    std::vector<qint64> resultVersions;
+    result.reserve(rows.size());
+    resultVersions.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (freshOf[i] != size_t(-1)) {
+            result.push_back(std::move(found[freshOf[i]].second));
+            resultVersions.push_back(foundVersions[freshOf[i]]);
+            continue;
+        }
+        forgetSheets(rows[i]);
+        result.push_back(std::move(rows[i]));
+        resultVersions.push_back(versions[i]);
+    }
+    rows = std::move(result);
+    versions = std::move(resultVersions);
+    return Outcome::Done;
+}
+
 bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::vector<qint64>& versions)
 {
     m_fetched = 0;
+    // When no row moved in the order, the order is the one already held, and
+    // the keys can come in the table's own order, which costs the server
+    // about half of walking the index the ORDER BY follows.
+    const bool placesKnown =
+        std::find(versions.begin(), versions.end(), RowVersion::Unknown) == versions.end();
+    if (placesKnown && !m_select.unorderedKeys.isEmpty() && !m_order.empty()) {
+        switch (inTableOrder(params, rows, versions)) {
+        case Outcome::Done:
+            return true;
+        case Outcome::TooMany:
+            return false;
+        case Outcome::Moved:
+            m_fetched = 0;
+            break;
+        }
+    }
     const size_t cached = rows.size();
     // Per row of the key read: the cached row it keeps, or -1 for one to fetch.
     std::vector<qint64> kept;
@@ -113,12 +242,7 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
     readVersions.reserve(cached + 16);
     try {
         FbResultSet r = m_connection.select(m_select.keys, params);
-        const std::vector<FbColumn>& described = r.columns();
-        for (size_t j = 0; j < m_keys.size(); ++j) {
-            const FbColumn& f = described[j];
-            m_keys[j].text = m_layout.column(m_keys[j].column).kind == ColumnKind::Text &&
-                             f.type == FbType::Varchar && f.charSet != 1;
-        }
+        learnKeyKinds(r.columns());
         const int versionColumn = int(m_keys.size());
         // The cached rows are walked in step with the key read; rows passed
         // over (moved later in the order, or gone) wait in `skipped`.
@@ -180,12 +304,7 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
     for (size_t i = 0; i < kept.size(); ++i) {
         if (kept[i] >= 0) {
             Row& row = rows[size_t(kept[i])];
-            for (int column : m_deferred) {
-                if (!row.isNull(m_layout, column) && !row.isDeferred(m_layout, column)) {
-                    row.setValue(m_layout, column, QVariant());
-                    row.setDeferred(m_layout, column);
-                }
-            }
+            forgetSheets(row);
             result.push_back(std::move(row));
             resultVersions.push_back(versions[size_t(kept[i])]);
             continue;

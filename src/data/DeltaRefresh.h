@@ -9,6 +9,7 @@
 #include <vector>
 
 class FbResultSet;
+struct FbColumn;
 class SqlConnection;
 struct VersionedSelect;
 
@@ -38,6 +39,18 @@ private:
         int column;        // in the layout
         bool text = false; // read from the key read as UTF-8 bytes
     };
+    enum class Outcome {
+        Done,    // the rows are read
+        Moved,   // a row is new or moved in the order: the ordered read tells where
+        TooMany, // so many changed that a full read costs less
+    };
+    // The re-read that keeps the order held: the keys in the table's own
+    // order, the changed rows fetched by key and left where they were.
+    Outcome inTableOrder(const QVariantList& params, std::vector<Row>& rows, std::vector<qint64>& versions);
+    // Which key columns of a key read come as texts.
+    void learnKeyKinds(const std::vector<FbColumn>& described);
+    // A kept row's blobs read on demand go back to deferred, as a full read leaves them.
+    void forgetSheets(Row& row) const;
     bool sameKey(const Row& row, const FbResultSet& keys) const;
     QByteArray keyOf(const Row& row) const;
     QByteArray keyOf(const FbResultSet& keys) const;
@@ -49,6 +62,7 @@ private:
     const RowLayout& m_layout;
     const VersionedSelect& m_select;
     std::vector<KeyColumn> m_keys;
+    std::vector<int> m_order;    // the layout's columns of the ORDER BY; empty: not all carried
     std::vector<int> m_deferred; // blobs a read leaves to be fetched when needed
     int m_fetched = 0;
 };

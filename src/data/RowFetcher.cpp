@@ -198,6 +198,12 @@ bool RowFetcher::versioned(const QString& sql, const TableMetadata* table) const
     return plan(sql, table)->versioned.has_value();
 }
 
+QStringList RowFetcher::orderColumns(const QString& sql, const TableMetadata* table) const
+{
+    const std::shared_ptr<const Plan> p = plan(sql, table);
+    return p->versioned ? p->versioned->orderColumns : QStringList();
+}
+
 void RowFetcher::fetch(const QString& sql, const QVariantList& params, const TableMetadata* table,
                        std::shared_ptr<const RowLayout>& layout, std::vector<Row>& rows,
                        std::vector<qint64>* versions) const

@@ -65,6 +65,8 @@ public:
 
     // Whether the select's rows come with their versions.
     bool versioned(const QString& sql, const TableMetadata* table) const;
+    // The columns a versioned select is ordered by; empty for any other.
+    QStringList orderColumns(const QString& sql, const TableMetadata* table) const;
 
     // A deferred blob of a row of the table, found by the row's key.
     QVariant fetchBlob(const QString& table, const RowLayout& layout, const Row& row, int column) const;

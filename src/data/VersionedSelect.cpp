@@ -77,8 +77,18 @@ std::optional<VersionedSelect> VersionedSelect::of(const QString& select, const 
         items << item.expression;
     VersionedSelect v;
     v.rows = parsed.build(items + QStringList{kVersion});
-    v.keys = QStringLiteral("select ") + (keyColumns + QStringList{kVersion}).join(QStringLiteral(", ")) +
-             original.rest;
+    const QString keyItems =
+        QStringLiteral("select ") + (keyColumns + QStringList{kVersion}).join(QStringLiteral(", "));
+    v.keys = keyItems + original.rest;
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\s+(.*)$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch order = orderBy.match(original.rest);
+    if (order.hasMatch()) {
+        v.unorderedKeys = keyItems + original.rest.left(order.capturedStart());
+        for (const QString& item : order.captured(1).split(QLatin1Char(',')))
+            v.orderColumns << item.trimmed().split(QRegularExpression(QStringLiteral("\\s+"))).value(0);
+    }
     v.m_items = parsed.head + (items + QStringList{kVersion}).join(QStringLiteral(", "));
     v.m_table = table.table();
     v.m_keys = keyColumns;

@@ -19,6 +19,12 @@ struct VersionedSelect {
     // The key columns and the version of the same rows, in the same order:
     // the same FROM, WHERE and ORDER BY, with the same parameters.
     QString keys;
+    // The same key read without the ORDER BY: the rows in the table's own
+    // order, cheaper for the server than walking an index. Empty when the
+    // select has no ORDER BY (keys is then unordered already).
+    QString unorderedKeys;
+    // The columns of the ORDER BY, in order.
+    QStringList orderColumns;
     // The select's columns and the version of the rows with the given keys:
     // "count" of them, each found by its key columns bound in order.
     QString byKeys(int count) const;

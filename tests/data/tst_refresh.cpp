@@ -187,6 +187,46 @@ private slots:
         QCOMPARE(list->fieldByName(QStringLiteral("FAMILIA")).asString(), QStringLiteral("Desta estacao"));
     }
 
+    // Rows saved here take the place a full read gives them, whether the
+    // columns the list is ordered by changed here, elsewhere or nowhere.
+    void rowsSavedHereTakeTheirPlace_data()
+    {
+        QTest::addColumn<QString>("here");      // COMPONEN column = value saved here on the 3rd row
+        QTest::addColumn<QString>("elsewhere"); // an update of the same row by another workstation
+        QTest::addColumn<bool>("onlyItRead");   // the re-read fetches the saved row alone
+        QTest::newRow("another column") << "FAMILIA=Desta estacao" << QString() << true;
+        QTest::newRow("renamed to sort first") << "COMPONENTE=Aaaa primeiro" << QString() << false;
+        QTest::newRow("renamed to sort last") << "COMPONENTE=Zzzz ultimo" << QString() << false;
+        QTest::newRow("another column here, renamed elsewhere")
+            << "FAMILIA=Desta estacao"
+            << "update COMPONEN set COMPONENTE = 'Zzzz outra' where CODIGO = ?" << false;
+    }
+    void rowsSavedHereTakeTheirPlace()
+    {
+        QFETCH(QString, here);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, onlyItRead);
+        DataSetChain list(con.get(), TDM::ComponentesSql, {QStringLiteral("CODIGO")});
+        list->open();
+        list->moveTo(3);
+        const QString code = list->fieldByName(QStringLiteral("CODIGO")).asString();
+        if (!elsewhere.isEmpty())
+            QCOMPARE(db->execute(elsewhere, {code}), 1);
+        list->edit();
+        list->fieldByName(here.section(QLatin1Char('='), 0, 0))
+            .setAsString(here.section(QLatin1Char('='), 1));
+        QVERIFY(list->post());
+        QCOMPARE(list->applyUpdates(-1), 0);
+        list->refresh();
+
+        const auto fresh = db->connect(QStringLiteral("fresh"));
+        DataSetChain full(fresh.get(), TDM::ComponentesSql, {QStringLiteral("CODIGO")});
+        full->open();
+        QCOMPARE(contents(*list.data), contents(*full.data));
+        if (onlyItRead)
+            QCOMPARE(list.provider->rowsRead(), 1);
+    }
+
     // A technical sheet is read when it is needed; a refresh leaves it to
     // be read again, as a full read does, and its text is not kept.
     void aSheetReadIsLeftToBeReadAgain()
