@@ -359,10 +359,17 @@ bool Row::textEquals(const RowLayout& layout, int column, QByteArrayView utf8) c
 {
     if (!layout.isVariable(column) || isNull(layout, column) || isDeferred(layout, column))
         return false;
+    return textView(layout, column) == utf8;
+}
+
+QByteArrayView Row::textView(const RowLayout& layout, int column) const
+{
+    if (!layout.isVariable(column) || isNull(layout, column) || isDeferred(layout, column))
+        return {};
     const int slot = layout.variableSlot(column);
     const quint32 begin = readOffset(m_data, layout, slot);
     const quint32 end = readOffset(m_data, layout, slot + 1);
-    return QByteArrayView(m_data.constData() + textStart(layout) + begin, qsizetype(end - begin)) == utf8;
+    return QByteArrayView(m_data.constData() + textStart(layout) + begin, qsizetype(end - begin));
 }
 
 void Row::setValue(const RowLayout& layout, int column, const QVariant& value)

@@ -87,6 +87,9 @@ public:
     // The column holds text whose UTF-8 form is `utf8` (never true for null
     // or a blob not fetched yet); nothing is decoded.
     bool textEquals(const RowLayout& layout, int column, QByteArrayView utf8) const;
+    // The UTF-8 form of a text column as held, without decoding it; empty for
+    // null, a blob not fetched yet or a column of another kind.
+    QByteArrayView textView(const RowLayout& layout, int column) const;
     const QByteArray& data() const { return m_data; }
 
 private:

@@ -80,8 +80,11 @@ QByteArray DeltaRefresh::keyOf(const Row& row) const
     for (const KeyColumn& k : m_keys) {
         if (row.isNull(m_layout, k.column)) {
             key += '\1';
+        } else if (k.text) {
+            key += '\2';
+            key += row.textView(m_layout, k.column);
         } else {
-            key += k.text ? '\2' : '\3';
+            key += '\3';
             key += row.value(m_layout, k.column).toString().toUtf8();
         }
         key += '\0';
