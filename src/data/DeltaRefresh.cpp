@@ -173,20 +173,15 @@ DeltaRefresh::Outcome DeltaRefresh::inTableOrder(const QVariantList& params, std
     if (wanted.size() > kFewChanged && wanted.size() > rows.size() / kMostChanged)
         return Outcome::TooMany;
 
-    std::vector<std::pair<QByteArray, Row>> found;
-    std::vector<qint64> foundVersions;
-    fetch(wanted, found, foundVersions);
-    QHash<QByteArray, size_t> byKey;
-    for (size_t i = 0; i < found.size(); ++i)
-        byKey.insert(found[i].first, i);
+    Fetched found = fetch(wanted);
     // A changed row keeps its place only while the columns it is ordered by
     // hold what they held.
     std::vector<size_t> freshOf(rows.size(), size_t(-1));
     for (size_t c = 0; c < changed.size(); ++c) {
-        const auto f = byKey.constFind(wantedKeys[c]);
-        if (f == byKey.constEnd())
+        const auto f = found.byKey.constFind(wantedKeys[c]);
+        if (f == found.byKey.constEnd())
             return Outcome::Moved;
-        const Row& fresh = found[f.value()].second;
+        const Row& fresh = found.rows[f.value()];
         const Row& old = rows[changed[c]];
         for (int column : m_order)
             if (fresh.isNull(m_layout, column) != old.isNull(m_layout, column) ||
@@ -203,8 +198,8 @@ DeltaRefresh::Outcome DeltaRefresh::inTableOrder(const QVariantList& params, std
         if (gone[i])
             continue;
         if (freshOf[i] != size_t(-1)) {
-            result.push_back(std::move(found[freshOf[i]].second));
-            resultVersions.push_back(foundVersions[freshOf[i]]);
+            result.push_back(std::move(found.rows[freshOf[i]]));
+            resultVersions.push_back(found.versions[freshOf[i]]);
             continue;
         }
         forgetSheets(rows[i]);
@@ -292,12 +287,7 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
     if (wanted.size() > kFewChanged && wanted.size() > kept.size() / kMostChanged)
         return false;
 
-    std::vector<std::pair<QByteArray, Row>> found;
-    std::vector<qint64> foundVersions;
-    fetch(wanted, found, foundVersions);
-    QHash<QByteArray, size_t> byKey;
-    for (size_t i = 0; i < found.size(); ++i)
-        byKey.insert(found[i].first, i);
+    Fetched found = fetch(wanted);
 
     std::vector<Row> result;
     std::vector<qint64> resultVersions;
@@ -315,20 +305,20 @@ bool DeltaRefresh::run(const QVariantList& params, std::vector<Row>& rows, std::
         // A row written between the two reads of a transaction that is not
         // a snapshot may be gone: it is left out, as a read a moment later
         // would.
-        const auto f = byKey.constFind(wantedKeys[w++]);
-        if (f == byKey.constEnd())
+        const auto f = found.byKey.constFind(wantedKeys[w++]);
+        if (f == found.byKey.constEnd())
             continue;
-        result.push_back(std::move(found[f.value()].second));
-        resultVersions.push_back(foundVersions[f.value()]);
+        result.push_back(std::move(found.rows[f.value()]));
+        resultVersions.push_back(found.versions[f.value()]);
     }
     rows = std::move(result);
     versions = std::move(resultVersions);
     return true;
 }
 
-void DeltaRefresh::fetch(const std::vector<QVariantList>& keys,
-                         std::vector<std::pair<QByteArray, Row>>& found, std::vector<qint64>& foundVersions)
+DeltaRefresh::Fetched DeltaRefresh::fetch(const std::vector<QVariantList>& keys)
 {
+    Fetched found;
     const int versionColumn = m_layout.count();
     size_t next = 0;
     while (next < keys.size()) {
@@ -349,13 +339,14 @@ void DeltaRefresh::fetch(const std::vector<QVariantList>& keys,
             RowReader reader(m_layout, r.columns());
             while (r.next()) {
                 Row row = reader.read(r);
-                QByteArray key = keyOf(row);
-                found.emplace_back(std::move(key), std::move(row));
-                foundVersions.push_back(r.toInt64(versionColumn));
+                found.byKey.insert(keyOf(row), found.rows.size());
+                found.rows.push_back(std::move(row));
+                found.versions.push_back(r.toInt64(versionColumn));
                 ++m_fetched;
             }
         } catch (const FbError& e) {
             throw SqlConnection::translate(e);
         }
     }
+    return found;
 }

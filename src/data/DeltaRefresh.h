@@ -3,6 +3,7 @@
 #include "Columns.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -54,9 +55,14 @@ private:
     bool sameKey(const Row& row, const FbResultSet& keys) const;
     QByteArray keyOf(const Row& row) const;
     QByteArray keyOf(const FbResultSet& keys) const;
-    // Fetches the rows with these keys; each goes into found under its key.
-    void fetch(const std::vector<QVariantList>& keys, std::vector<std::pair<QByteArray, Row>>& found,
-               std::vector<qint64>& foundVersions);
+    // Rows fetched by key, with their versions.
+    struct Fetched {
+        std::vector<Row> rows;
+        std::vector<qint64> versions;
+        QHash<QByteArray, size_t> byKey; // the index of each row by its key
+    };
+    // Fetches the rows with these keys, a run of keys at a time.
+    Fetched fetch(const std::vector<QVariantList>& keys);
 
     SqlConnection& m_connection;
     const RowLayout& m_layout;
