@@ -628,10 +628,10 @@ int report(const QString& self, const QStringList& databases, int reps, int move
     std::printf("Dataset layer: medians of %d runs, moves averaged over %d materials\n", reps, moveCount);
     std::fflush(stdout);
     int failures = 0;
-    for (const QString& spec : databases) {
-        const int eq = int(spec.indexOf(QLatin1Char('=')));
-        const QString label = eq > 0 ? spec.left(eq) : spec;
-        const QString database = eq > 0 ? spec.mid(eq + 1) : spec;
+    for (const QString& argument : databases) {
+        const int eq = int(argument.indexOf(QLatin1Char('=')));
+        const QString label = eq > 0 ? argument.left(eq) : argument;
+        const QString database = eq > 0 ? argument.mid(eq + 1) : argument;
         progress(QStringLiteral("bench_dataset: %1 (%2)\n").arg(label, database));
 
         QProcess child;

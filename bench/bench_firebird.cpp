@@ -332,11 +332,11 @@ int main(int argc, char** argv)
         qEnvironmentVariableIntValue("TORVANEX_BENCH_SERVER_PID") > 0 ? ", this process and the server"
                                                                       : " (not measured)");
     int failures = 0;
-    for (const QString& spec : databases) {
-        const int eq = int(spec.indexOf(QLatin1Char('=')));
-        const QString label = eq > 0 ? spec.left(eq) : spec;
+    for (const QString& argument : databases) {
+        const int eq = int(argument.indexOf(QLatin1Char('=')));
+        const QString label = eq > 0 ? argument.left(eq) : argument;
         try {
-            measure(label, eq > 0 ? spec.mid(eq + 1) : spec, reps, lookups);
+            measure(label, eq > 0 ? argument.mid(eq + 1) : argument, reps, lookups);
         } catch (const AppError& e) {
             std::printf("\n%s: the measurement failed: %s\n", qPrintable(label), qPrintable(e.message()));
             ++failures;

@@ -65,7 +65,7 @@ TFormCadCaps::~TFormCadCaps() = default;
 
 void TFormCadCaps::createTimers()
 {
-    // The quality-test specifications' timers; the window owns them, off
+    // The quality-test panel's timers; the window owns them, off
     // until that panel starts them.
     for (const auto& [name, interval] : {std::pair{"Timer1", 3000}, std::pair{"Timer3", 2000}}) {
         auto* timer = new QTimer(this);

@@ -10,14 +10,14 @@ class QTimer;
 // PainelEspecificacoes: the quality-control tests of the material that was
 // current when it opened, each with the result a received lot must meet.
 // The list is read-only here: "Excluir" removes one test from the material,
-// and "Adicionar" hands the adding to the specification tool, whose new rows
+// and "Adicionar" hands the adding to the quality-test tool, whose new rows
 // the list picks up by re-reading itself every three seconds (Timer1).
 class QualityTestsPanel : public SidePanel {
     Q_OBJECT
 public:
     // The timers belong to the window: Timer1 re-reads the list while the
     // panel is open, Timer3 ends the flash of "Adicionar". `programFolder`
-    // holds the specification tool.
+    // holds the quality-test tool.
     QualityTestsPanel(SidePanelHost& host, QTimer* timer1, QTimer* timer3, const QString& programFolder,
                       QWidget* parent);
 
@@ -31,7 +31,7 @@ public:
 
     // Excluir1Click: removes the selected test from its material.
     void Excluir1Click();
-    // BitBtn8Click: flashes the panel and starts the specification tool.
+    // BitBtn8Click: flashes the panel and starts the quality-test tool.
     void BitBtn8Click();
 
 protected:

@@ -1,4 +1,4 @@
-// The quality-test specifications, the sibling tools the window starts and
+// The quality tests, the sibling tools the window starts and
 // the classification menu, through the real window.
 #include "ProgramFixture.h"
 #include "dbcontrols/DBGrid.h"
@@ -64,14 +64,14 @@ class TestQualityTests : public QObject {
     static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
 
     // Logged in on a material of its own with the tests given.
-    static bool onMaterial(ProgramFixture& p, const QList<int>& specs)
+    static bool onMaterial(ProgramFixture& p, const QList<int>& tests)
     {
         p.db.execute(
             QStringLiteral("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID) values ('900001', "
                            "'Acido tranexamico', 'MP', 'g')"));
-        for (int spec : specs)
+        for (int test : tests)
             p.db.execute(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('900001', ?)"),
-                         {spec});
+                         {test});
         return p.loggedIn() && p.dm->Componentes->locate(QStringLiteral("CODIGO"), QStringLiteral("900001"));
     }
 
@@ -124,7 +124,7 @@ private slots:
         p.control<QPushButton>("BitBtn6")->click();
         QCOMPARE(tests(p), QStringList({"Aspecto"}));
 
-        // the specification tool, another connection, adds a test
+        // the quality-test tool, another connection, adds a test
         p.db.execute(QStringLiteral("insert into ENSAIOS (CODIGOCOMP, CODIGOESPEC) values ('900001', 2)"));
         QCOMPARE(tests(p), QStringList({"Aspecto"}));
         tick(p.control<QTimer>("Timer1"));
@@ -177,10 +177,10 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("present");
-        QTest::newRow("specification tool present") << "Vondrela.exe"
-                                                    << "BitBtn8" << true;
-        QTest::newRow("specification tool missing") << "Vondrela.exe"
-                                                    << "BitBtn8" << false;
+        QTest::newRow("quality-test tool present") << "Vondrela.exe"
+                                                   << "BitBtn8" << true;
+        QTest::newRow("quality-test tool missing") << "Vondrela.exe"
+                                                   << "BitBtn8" << false;
         QTest::newRow("code tool present") << "Brunsivar.exe"
                                            << "Button1" << true;
         QTest::newRow("code tool missing") << "Brunsivar.exe"
@@ -194,15 +194,15 @@ private slots:
         ProgramFixture p;
         const QString standIn = present ? installStandIn(p.db.folder(), tool) : QString();
         QVERIFY(onMaterial(p, {}));
-        const bool specifications = tool == QLatin1String("Vondrela.exe");
-        if (specifications)
+        const bool qualityTool = tool == QLatin1String("Vondrela.exe");
+        if (qualityTool)
             p.control<QPushButton>("BitBtn6")->click();
         p.control<QPushButton>(qPrintable(button))->click();
 
         if (present) {
-            // the specification tool gets the material's code, the code tool nothing
+            // the quality-test tool gets the material's code, the code tool nothing
             const QStringList expected =
-                specifications ? QStringList({"1", p.currentCode()}) : QStringList({"0"});
+                qualityTool ? QStringList({"1", p.currentCode()}) : QStringList({"0"});
             QTRY_COMPARE(recorded(standIn), expected);
             QVERIFY(p.boxes.shown().isEmpty());
         } else {
@@ -212,7 +212,7 @@ private slots:
                                                  "Sistemas")
                                       .arg(tool)}));
         }
-        if (specifications) {
+        if (qualityTool) {
             // "Adicionar" flashes the panel until the next tick of Timer3
             auto* panel = p.control<QWidget>("PainelEspecificacoes");
             auto* timer3 = p.control<QTimer>("Timer3");

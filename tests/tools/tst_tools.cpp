@@ -1,11 +1,11 @@
-// The sibling tools' cores against the test server: the specification tool
+// The sibling tools' cores against the test server: the quality-test tool
 // (catalogue, tests of a material, its window) and the chemical-code tool
 // (the codes, the search, the copy), plus the admin's schema upgrade.
 #include "BrunsivarWindow.h"
 #include "ChemicalCodes.h"
+#include "QualityTestCatalogue.h"
 #include "RecordingMessageBoxes.h"
 #include "ReferenceData.h"
-#include "SpecificationCatalogue.h"
 #include "TestDatabase.h"
 #include "VondrelaWindow.h"
 #include "data/Schema.h"
@@ -60,7 +60,7 @@ private slots:
     {
         TestDatabase db;
         addMaterial(db);
-        SpecificationCatalogue catalogue(db.check());
+        QualityTestCatalogue catalogue(db.check());
         QCOMPARE(catalogue.materialName(kMaterial), std::optional<QString>(QStringLiteral("Acido kojico")));
         QCOMPARE(catalogue.materialName(QStringLiteral("999999")), std::optional<QString>());
 
@@ -103,23 +103,23 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
-        const QList<SpecificationCatalogue::Entry> entries = {
+        const QList<QualityTestCatalogue::Entry> entries = {
             {1, QStringLiteral("Aspecto"), QString()},
             {6, QStringLiteral("Ponto de fusão"), QString()},
             {5, QStringLiteral("pH"), QString()},
         };
         QStringList names;
-        for (const auto& e : SpecificationCatalogue::search(entries, typed))
+        for (const auto& e : QualityTestCatalogue::search(entries, typed))
             names << e.test;
         QCOMPARE(names, found);
     }
 
-    void specificationWindowAddsTheChosenTests()
+    void qualityTestWindowAddsTheChosenTests()
     {
         TestDatabase db;
         RecordingMessageBoxes boxes;
         addMaterial(db);
-        SpecificationCatalogue catalogue(db.check());
+        QualityTestCatalogue catalogue(db.check());
         catalogue.attach(kMaterial, {1});
         VondrelaWindow window(catalogue, kMaterial, QStringLiteral("Acido kojico"));
         window.show();
@@ -158,12 +158,12 @@ private slots:
 
         // a new catalogue entry goes to the material at once
         auto* test = window.findChild<QLineEdit*>(QStringLiteral("EditEnsaio"));
-        auto* specification = window.findChild<QLineEdit*>(QStringLiteral("EditEspecificacao"));
+        auto* criterion = window.findChild<QLineEdit*>(QStringLiteral("EditEspecificacao"));
         QCOMPARE(test->maxLength(), 100);
-        QCOMPARE(specification->maxLength(), 250);
+        QCOMPARE(criterion->maxLength(), 250);
         QTest::keyClicks(test, QStringLiteral("Umidade"));
-        specification->setText(QStringLiteral("No máximo 1,0%")); // typed keys carry no accents
-        QTest::keyClick(specification, Qt::Key_Return);
+        criterion->setText(QStringLiteral("No máximo 1,0%")); // typed keys carry no accents
+        QTest::keyClick(criterion, Qt::Key_Return);
         const int code =
             db.scalar(QStringLiteral("select CODIGOESPEC from ESPECIFICACOES where ENSAIO = 'Umidade'"))
                 .toInt();

@@ -143,9 +143,9 @@ void load(SqlConnection& c)
         {"Metais pesados", "No máximo 20 ppm"},
     };
     rows.clear();
-    int spec = 1;
+    int entry = 1;
     for (const auto& e : ensaios)
-        rows << QVariantList{spec++, QString::fromUtf8(e.first), QString::fromUtf8(e.second)};
+        rows << QVariantList{entry++, QString::fromUtf8(e.first), QString::fromUtf8(e.second)};
     insertAll(
         c, QStringLiteral("insert into ESPECIFICACOES (CODIGOESPEC, ENSAIO, ESPECIFICACAO) values (?, ?, ?)"),
         rows);

@@ -19,14 +19,14 @@ QTableWidget* makeGrid(const QString& name, QWidget* parent)
     return ToolWidgets::list(name, {QStringLiteral("Ensaio"), QStringLiteral("Especificação")}, 200, parent);
 }
 
-void fill(QTableWidget* grid, const QList<SpecificationCatalogue::Entry>& entries, const QSet<int>& marked)
+void fill(QTableWidget* grid, const QList<QualityTestCatalogue::Entry>& entries, const QSet<int>& marked)
 {
     grid->clearContents();
     grid->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
-        const SpecificationCatalogue::Entry& e = entries.at(row);
+        const QualityTestCatalogue::Entry& e = entries.at(row);
         for (int column = 0; column < 2; ++column) {
-            auto* item = new QTableWidgetItem(column == 0 ? e.test : e.specification);
+            auto* item = new QTableWidgetItem(column == 0 ? e.test : e.criterion);
             item->setData(Qt::UserRole, e.code);
             item->setToolTip(item->text());
             // The material already has it: shown, not chosen again.
@@ -44,8 +44,8 @@ QString VondrelaWindow::caption(const QString& material, const QString& name)
     return QStringLiteral("Especificações para o C.Q. - %1 - %2").arg(material, name);
 }
 
-VondrelaWindow::VondrelaWindow(SpecificationCatalogue& catalogue, const QString& material,
-                               const QString& name, QWidget* parent)
+VondrelaWindow::VondrelaWindow(QualityTestCatalogue& catalogue, const QString& material, const QString& name,
+                               QWidget* parent)
     : QWidget(parent), m_catalogue(catalogue), m_material(material)
 {
     setObjectName(QStringLiteral("FormVondrela"));
@@ -71,17 +71,17 @@ VondrelaWindow::VondrelaWindow(SpecificationCatalogue& catalogue, const QString&
     auto* newBox = new QGroupBox(QStringLiteral("Nova especificação no catálogo"), this);
     m_test = new QLineEdit(newBox);
     m_test->setObjectName(QStringLiteral("EditEnsaio"));
-    m_test->setMaxLength(SpecificationCatalogue::TestLength);
-    m_specification = new QLineEdit(newBox);
-    m_specification->setObjectName(QStringLiteral("EditEspecificacao"));
-    m_specification->setMaxLength(SpecificationCatalogue::SpecificationLength);
+    m_test->setMaxLength(QualityTestCatalogue::TestLength);
+    m_criterion = new QLineEdit(newBox);
+    m_criterion->setObjectName(QStringLiteral("EditEspecificacao"));
+    m_criterion->setMaxLength(QualityTestCatalogue::CriterionLength);
     m_register = new QPushButton(QStringLiteral("&Cadastrar e incluir"), newBox);
     m_register->setObjectName(QStringLiteral("BotCadastrar"));
     auto* newLayout = new QGridLayout(newBox);
     newLayout->addWidget(new QLabel(QStringLiteral("Ensaio:"), newBox), 0, 0);
     newLayout->addWidget(m_test, 0, 1);
     newLayout->addWidget(new QLabel(QStringLiteral("Especificação:"), newBox), 1, 0);
-    newLayout->addWidget(m_specification, 1, 1);
+    newLayout->addWidget(m_criterion, 1, 1);
     newLayout->addWidget(m_register, 1, 2);
 
     m_status = new QLabel(this);
@@ -113,7 +113,7 @@ VondrelaWindow::VondrelaWindow(SpecificationCatalogue& catalogue, const QString&
     connect(m_include, &QPushButton::clicked, this, [this] { Guarded([this] { includeSelected(); }); });
     connect(m_test, &QLineEdit::textChanged, this, &VondrelaWindow::updateButtons);
     connect(m_register, &QPushButton::clicked, this, [this] { Guarded([this] { registerNew(); }); });
-    connect(m_specification, &QLineEdit::returnPressed, m_register, &QPushButton::click);
+    connect(m_criterion, &QLineEdit::returnPressed, m_register, &QPushButton::click);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     reload();
@@ -124,8 +124,8 @@ void VondrelaWindow::reload()
 {
     m_entries = m_catalogue.entries();
     m_attached = m_catalogue.attachedTo(m_material);
-    QList<SpecificationCatalogue::Entry> mine;
-    for (const SpecificationCatalogue::Entry& e : m_entries)
+    QList<QualityTestCatalogue::Entry> mine;
+    for (const QualityTestCatalogue::Entry& e : m_entries)
         if (m_attached.contains(e.code))
             mine.append(e);
     fill(m_attachedGrid, mine, {});
@@ -134,7 +134,7 @@ void VondrelaWindow::reload()
 
 void VondrelaWindow::showCatalogue()
 {
-    fill(m_catalogueGrid, SpecificationCatalogue::search(m_entries, m_search->text()), m_attached);
+    fill(m_catalogueGrid, QualityTestCatalogue::search(m_entries, m_search->text()), m_attached);
     updateButtons();
 }
 
@@ -159,10 +159,10 @@ void VondrelaWindow::includeSelected()
 
 void VondrelaWindow::registerNew()
 {
-    const int code = m_catalogue.create(m_test->text(), m_specification->text());
+    const int code = m_catalogue.create(m_test->text(), m_criterion->text());
     const int added = m_catalogue.attach(m_material, {code});
     m_test->clear();
-    m_specification->clear();
+    m_criterion->clear();
     reload();
     m_status->setText(added ? QStringLiteral("Especificação cadastrada e incluída.")
                             : QStringLiteral("O componente já tinha esta especificação."));

@@ -1,6 +1,6 @@
-// The specification tool: keeps the quality-control tests of one raw
+// The quality-test tool: keeps the quality-control tests of one raw
 // material. Started by the register with the material's code.
-#include "SpecificationCatalogue.h"
+#include "QualityTestCatalogue.h"
 #include "ToolStartup.h"
 #include "VondrelaWindow.h"
 #include "data/SqlConnection.h"
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     const auto connection = ToolStartup::connect();
     if (!connection)
         return 1;
-    SpecificationCatalogue catalogue(*connection);
+    QualityTestCatalogue catalogue(*connection);
     std::optional<QString> name;
     if (!Guarded([&] { name = catalogue.materialName(material); }))
         return 1;

@@ -9,19 +9,19 @@
 class SqlConnection;
 
 // The quality-test catalogue (ESPECIFICACOES) and the tests each material
-// must pass (ENSAIOS), as the specification tool reads and writes them.
-class SpecificationCatalogue {
+// must pass (ENSAIOS), as the quality-test tool reads and writes them.
+class QualityTestCatalogue {
 public:
     struct Entry {
         int code = 0;
-        QString test;          // ENSAIO
-        QString specification; // ESPECIFICACAO
+        QString test;      // ENSAIO
+        QString criterion; // ESPECIFICACAO: what the result must meet
     };
 
     static constexpr int TestLength = 100;
-    static constexpr int SpecificationLength = 250;
+    static constexpr int CriterionLength = 250;
 
-    explicit SpecificationCatalogue(SqlConnection& connection) : m_connection(connection) {}
+    explicit QualityTestCatalogue(SqlConnection& connection) : m_connection(connection) {}
 
     // The name of the material with that code; none when there is no such material.
     std::optional<QString> materialName(const QString& material);
@@ -32,10 +32,10 @@ public:
     // Gives the material the tests it does not have yet, in one transaction.
     // Returns how many were added.
     int attach(const QString& material, const QList<int>& codes);
-    // A catalogue entry with this test and specification: the existing one,
+    // A catalogue entry with this test and criterion: the existing one,
     // or a new one under the next code. Throws AppError on a blank test or
     // a text longer than its column.
-    int create(const QString& test, const QString& specification);
+    int create(const QString& test, const QString& criterion);
 
     // The entries whose test name holds every word typed, ignoring case and accents.
     static QList<Entry> search(const QList<Entry>& entries, const QString& typed);

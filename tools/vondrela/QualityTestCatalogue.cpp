@@ -1,4 +1,4 @@
-#include "SpecificationCatalogue.h"
+#include "QualityTestCatalogue.h"
 
 #include "SearchText.h"
 #include "data/SqlConnection.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-std::optional<QString> SpecificationCatalogue::materialName(const QString& material)
+std::optional<QString> QualityTestCatalogue::materialName(const QString& material)
 {
     std::optional<QString> name;
     const auto rows =
@@ -16,7 +16,7 @@ std::optional<QString> SpecificationCatalogue::materialName(const QString& mater
     return name;
 }
 
-QList<SpecificationCatalogue::Entry> SpecificationCatalogue::entries()
+QList<QualityTestCatalogue::Entry> QualityTestCatalogue::entries()
 {
     QList<Entry> list;
     for (const QVariantList& row : m_connection.rows(QStringLiteral(
@@ -29,7 +29,7 @@ QList<SpecificationCatalogue::Entry> SpecificationCatalogue::entries()
     return list;
 }
 
-QSet<int> SpecificationCatalogue::attachedTo(const QString& material)
+QSet<int> QualityTestCatalogue::attachedTo(const QString& material)
 {
     QSet<int> codes;
     for (const QVariantList& row : m_connection.rows(
@@ -38,7 +38,7 @@ QSet<int> SpecificationCatalogue::attachedTo(const QString& material)
     return codes;
 }
 
-int SpecificationCatalogue::attach(const QString& material, const QList<int>& codes)
+int QualityTestCatalogue::attach(const QString& material, const QList<int>& codes)
 {
     int added = 0;
     m_connection.inTransaction([&] {
@@ -53,17 +53,16 @@ int SpecificationCatalogue::attach(const QString& material, const QList<int>& co
     return added;
 }
 
-int SpecificationCatalogue::create(const QString& test, const QString& specification)
+int QualityTestCatalogue::create(const QString& test, const QString& criterion)
 {
     const QString t = test.trimmed();
-    const QString s = specification.trimmed();
+    const QString s = criterion.trimmed();
     if (t.isEmpty())
         throw AppError(QStringLiteral("Informe o nome do ensaio."));
     if (t.size() > TestLength)
         throw AppError(QStringLiteral("O nome do ensaio tem no máximo %1 caracteres.").arg(TestLength));
-    if (s.size() > SpecificationLength)
-        throw AppError(
-            QStringLiteral("A especificação tem no máximo %1 caracteres.").arg(SpecificationLength));
+    if (s.size() > CriterionLength)
+        throw AppError(QStringLiteral("A especificação tem no máximo %1 caracteres.").arg(CriterionLength));
     int code = 0;
     m_connection.inTransaction([&] {
         const QVariant same = m_connection.scalar(
@@ -85,8 +84,8 @@ int SpecificationCatalogue::create(const QString& test, const QString& specifica
     return code;
 }
 
-QList<SpecificationCatalogue::Entry> SpecificationCatalogue::search(const QList<Entry>& entries,
-                                                                    const QString& typed)
+QList<QualityTestCatalogue::Entry> QualityTestCatalogue::search(const QList<Entry>& entries,
+                                                                const QString& typed)
 {
     QList<Entry> found;
     for (const Entry& e : entries)
