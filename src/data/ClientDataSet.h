@@ -182,9 +182,9 @@ private:
         // Its change was refused: another workstation had changed the row.
         bool changedElsewhere = false;
         quint64 sequence = 0;
-        // The record version the row was read with; 0 when not known (a
-        // select that does not tell it, a row this dataset wrote).
-        qint64 version = 0;
+        // The record version the row was read with, or one of RowVersion's
+        // marks (a select that does not tell it, a row this dataset wrote).
+        qint64 version = RowVersion::Unknown;
     };
     struct Deleted {
         Row original;
@@ -228,11 +228,11 @@ private:
     // Applying updates.
     std::vector<PendingChange> pendingChanges() const;
     RowChange changeOf(const PendingChange& pending) const;
-    // Marks the changes the database took as applied; the failed ones stay cached.
-    // Changes refused because another workstation changed their rows are marked so.
     // Whether a row written here kept the values of the columns the select
     // is ordered by (layout indexes; -1: not carried), and so its place.
     bool keepsItsPlace(const Entry& e, const std::vector<int>& order) const;
+    // Marks the changes the database took as applied; the failed ones stay cached.
+    // Changes refused because another workstation changed their rows are marked so.
     void keepApplied(const std::vector<PendingChange>& pending, const std::vector<bool>& failed,
                      const std::vector<bool>& changedElsewhere);
 

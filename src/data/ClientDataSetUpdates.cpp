@@ -146,8 +146,7 @@ bool ClientDataSet::keepsItsPlace(const Entry& e, const std::vector<int>& order)
     if (order.empty())
         return false;
     for (int c : order) {
-        if (c < 0 || e.row.isNull(*m_layout, c) != e.original.isNull(*m_layout, c) ||
-            e.row.value(*m_layout, c) != e.original.value(*m_layout, c))
+        if (c < 0 || !e.row.sameValue(*m_layout, c, e.original))
             return false;
     }
     return true;
@@ -211,7 +210,8 @@ void ClientDataSet::cancelUpdates()
         Entry e;
         e.id = m_nextId++;
         e.row = d.original;
-        e.version = d.version;
+        // Not where the order puts it: the re-read learns its place again.
+        e.version = RowVersion::Unknown;
         m_rows.push_back(std::move(e));
     }
     m_deleted.clear();
@@ -242,11 +242,9 @@ void ClientDataSet::reopenRefused()
                 ++m_changedElsewhere;
                 e.changedElsewhere = false;
                 if (i == m_current && e.status == Entry::Modified)
-                    for (int c = 0; c < m_layout->count(); ++c) {
-                        QVariant typed = e.row.value(*m_layout, c);
-                        if (typed != e.original.value(*m_layout, c))
-                            m_refusedValues.push_back({c, std::move(typed)});
-                    }
+                    for (int c = 0; c < m_layout->count(); ++c)
+                        if (!e.row.sameValue(*m_layout, c, e.original))
+                            m_refusedValues.push_back({c, e.row.value(*m_layout, c)});
                 e.row = e.original;
                 e.original = Row();
                 e.status = Entry::Unchanged;

@@ -184,8 +184,7 @@ DeltaRefresh::Outcome DeltaRefresh::inTableOrder(const QVariantList& params, std
         const Row& fresh = found.rows[f.value()];
         const Row& old = rows[changed[c]];
         for (int column : m_order)
-            if (fresh.isNull(m_layout, column) != old.isNull(m_layout, column) ||
-                fresh.value(m_layout, column) != old.value(m_layout, column))
+            if (!fresh.sameValue(m_layout, column, old))
                 return Outcome::Moved;
         freshOf[changed[c]] = f.value();
     }

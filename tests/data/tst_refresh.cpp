@@ -227,6 +227,20 @@ private slots:
             QCOMPARE(list.provider->rowsRead(), 1);
     }
 
+    // A deletion cancelled puts the row back at the end of the list; the
+    // re-read puts it back where the order has it.
+    void aDeletionCancelledTakesItsPlaceAgain()
+    {
+        DataSetChain list(con.get(), TDM::ComponentesSql, {QStringLiteral("CODIGO")});
+        list->open();
+        const QStringList before = contents(*list.data);
+        list->moveTo(3);
+        list->remove();
+        list->cancelUpdates();
+        list->refresh();
+        QCOMPARE(contents(*list.data), before);
+    }
+
     // A technical sheet is read when it is needed; a refresh leaves it to
     // be read again, as a full read does, and its text is not kept.
     void aSheetReadIsLeftToBeReadAgain()
