@@ -8,7 +8,8 @@ struct RowChange {
     Kind kind;
     Row row;      // new values (insert, update)
     Row original; // values as read (update, delete)
-    // The record version the row was read with (update, delete); 0 when not
-    // known: the row is then found by its key alone.
+    // The record version the row was read with (update, delete); not
+    // positive when not known (RowVersion): the row is then found by its
+    // key alone.
     qint64 version = 0;
 };

@@ -139,7 +139,7 @@ ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const Ro
             return s;
         const QStringList written = s.columns;
         QString where = whereClause(layout, change.original, s);
-        if (change.version != 0 && !m_keys.isEmpty())
+        if (change.version > 0 && !m_keys.isEmpty())
             where += asRead(layout, change, written, s);
         s.sql =
             QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(QStringLiteral(", ")), where);
@@ -147,7 +147,7 @@ ChangeStatement StatementBuilder::statementFor(const RowLayout& layout, const Ro
     }
     case RowChange::Delete: {
         QString where = whereClause(layout, change.original, s);
-        if (change.version != 0 && !m_keys.isEmpty())
+        if (change.version > 0 && !m_keys.isEmpty())
             where += asRead(layout, change, QStringList(), s);
         s.sql = QStringLiteral("delete from %1 where %2").arg(table, where);
         break;

@@ -168,6 +168,25 @@ private slots:
                  QStringList{QStringLiteral("Record not found or changed by another user")});
     }
 
+    // A row saved here and changed again before the list is read again is
+    // found by its key: nothing but this workstation wrote it.
+    void aRowSavedHereIsChangedAgainBeforeAReRead()
+    {
+        auto mine = materials(here.get());
+        edit(*mine->data, code, {{"FAMILIA", "Primeira"}});
+        QCOMPARE(mine->data->applyUpdates(-1), 0);
+        edit(*mine->data, code, {{"FAMILIA", "Segunda"}});
+        QCOMPARE(mine->data->applyUpdates(-1), 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("select FAMILIA from COMPONEN where CODIGO = ?"), {code}).toString(),
+            QStringLiteral("Segunda"));
+        QVERIFY(mine->data->locate(QStringLiteral("CODIGO"), code));
+        mine->data->remove();
+        QCOMPARE(mine->data->applyUpdates(-1), 0);
+        QCOMPARE(db->scalar(QStringLiteral("select count(*) from COMPONEN where CODIGO = ?"), {code}).toInt(),
+                 0);
+    }
+
     // Updates sent many in one statement keep the check: a run of rows,
     // one of which another workstation changed.
     void runsOfUpdatesAreCheckedRowByRow_data()
