@@ -70,20 +70,24 @@ void MinimumMultiplierPanel::aplicaMinimo()
         throw AppError(
             QStringLiteral("Multiplicador mínimo inválido: \"%1\". Digite um número, por exemplo 2.5.")
                 .arg(t));
-    // Sent exactly as typed: the text is digits and at most one point.
+    // Taken exactly as typed: the text is digits and at most one point.
     const std::optional<Decimal> exact = Decimal::parse(t, QLocale::c());
-    const QVariant minimo = exact ? QVariant::fromValue(*exact) : QVariant(t.toDouble());
+    std::optional<Decimal> minimum = exact ? exact : Decimal::fromDouble(t.toDouble(), Decimal::MaxScale);
+    const QVariant minimo = minimum ? QVariant::fromValue(*minimum) : QVariant(t.toDouble());
     TDM& dm = host().dm();
-    // Sent to every material: it must fit the multiplier's column.
+    // Given to every material: it must fit the multiplier's column, and is
+    // compared with the multipliers at the places the column stores.
     if (const Field* multiplier = dm.Componentes->findField(QStringLiteral("MULTIPLICADOR"))) {
         const QString refused = ValueLimits::problem(multiplier->info(), minimo, Numbers::locale());
         if (!refused.isEmpty())
             throw AppError(refused);
+        if (minimum)
+            minimum = minimum->rescaled(multiplier->info().scale);
     }
     // The multipliers below the minimum are raised by the price walk itself,
     // each in the same save as the price computed from it: a walk stopped by
     // a refused row leaves the materials after it with their old multiplier
     // and the price that goes with it, never one without the other.
     close();
-    m_recalculation.recalculaTodos(exact ? exact : Decimal::fromDouble(t.toDouble(), 8));
+    m_recalculation.recalculaTodos(minimum);
 }
